@@ -1,0 +1,41 @@
+# Thin wrapper over the CMake presets: `make run` and `make test` are the two
+# commands a fresh Debian machine needs.
+JOBS    ?= $(shell nproc)
+# CI builds with warnings as errors.
+export VEMORA_WERROR ?= $(if $(CI),ON,OFF)
+GUI_LABELS := platform|windows|e2e
+
+.PHONY: all deps build run test test-release test-xvfb test-asan bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	./build/release/src/vemora
+
+test: test-release test-xvfb test-asan
+
+test-release: build
+	ctest --preset release -j $(JOBS)
+
+# The GUI tests once more, on a real X server.
+test-xvfb: build
+	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+	  ctest --preset release -L '$(GUI_LABELS)'
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: build
+	scripts/bench-all
+
+clean:
+	rm -rf build
