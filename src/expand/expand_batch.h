@@ -5,6 +5,7 @@
 
 #include "expand/expand.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -97,13 +98,15 @@ void ExpandBatch(const TExpandRequest& request, Sink&& sink, Progress&& progress
         return;
 
     const TTemplatePieces pieces = SplitTemplate(request.Template);
-    const int slots = pieces.Placeholders;
+    // The bound is known, but stating it lets the compiler see every slot
+    // index stays inside the arrays.
+    const int slots = std::min(pieces.Placeholders, ParamCount);
     std::array<TValueCursor, ParamCount> cursors{};
+    for (int k = 0; k < ParamCount; ++k)
+        cursors[k] = TValueCursor::Start(request.Rules[k]);
     std::size_t capacity = 0;
     for (int k = 0; k <= slots; ++k)
         capacity += pieces.Segments[k].size();
-    for (int k = 0; k < slots; ++k)
-        cursors[k] = TValueCursor::Start(request.Rules[k]);
     capacity += MaxValueDigits * static_cast<std::size_t>(slots);
 
     // One buffer for the whole run; the text before the first placeholder

@@ -1,0 +1,149 @@
+// The engine against a deliberately plain model of the same rules: 64-bit
+// arithmetic wrapped to 32 bits at the end, and a search-and-replace loop,
+// over random templates and rules.
+#include "expand/expand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::int32_t WrapTo32(std::int64_t value) {
+    std::int64_t low = value % 4294967296;
+    if (low < 0)
+        low += 4294967296;
+    return static_cast<std::int32_t>(low >= 2147483648 ? low - 4294967296 : low);
+}
+
+std::int32_t ModelValue(const TParamRule& rule, std::int32_t j) {
+    std::int64_t factor = j;
+    if (rule.Mode == pmRepeat)
+        factor = rule.RepeatCount == 0 ? 0 : std::int64_t{j} / rule.RepeatCount;
+    if (rule.Mode == pmCycle)
+        factor = rule.CycleCount == 0 ? 0 : std::int64_t{j} % rule.CycleCount;
+    return WrapTo32(std::int64_t{rule.Base} + std::int64_t{rule.Step} * factor);
+}
+
+std::string ModelCommand(const std::string& templ, const TParamRules& rules, std::int32_t j) {
+    std::string command = templ;
+    std::size_t from = 0;
+    for (int k = 0; k < ParamCount; ++k) {
+        const std::size_t at = command.find("%d", from);
+        if (at == std::string::npos)
+            break;
+        const std::string value = std::to_string(ModelValue(rules[k], j));
+        command.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return command;
+}
+
+// Pieces a template is drawn from; the multi-byte ones are a UTF-8 and a GBK
+// character, the latter with "d" as its second byte.
+const std::vector<std::string> TemplatePieces = {
+    "%", "%", "%", "d", "d",  "%d", "%d",   "D",  "0",
+    "7", "-", " ", "x", "\r", "\n", "\r\n", "中", "\xB0\x64",
+};
+
+std::string RandomTemplate(std::mt19937& random) {
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<std::size_t> piece(0, TemplatePieces.size() - 1);
+    std::string templ;
+    for (int n = length(random); n > 0; --n)
+        templ += TemplatePieces[piece(random)];
+    return templ;
+}
+
+std::int32_t RandomNumber(std::mt19937& random) {
+    constexpr std::int32_t MinInt = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
+    static const std::int32_t Extremes[] = {
+        MinInt, MinInt + 1, -65536, -2, -1, 0, 1, 2, 3, 7, 1073741824, 65536, MaxInt - 1, MaxInt};
+    switch (std::uniform_int_distribution<int>(0, 2)(random)) {
+    case 0:
+        return Extremes[std::uniform_int_distribution<std::size_t>(0, std::size(Extremes) -
+                                                                          1)(random)];
+    case 1:
+        return std::uniform_int_distribution<std::int32_t>(-20, 20)(random);
+    default:
+        return std::uniform_int_distribution<std::int32_t>(MinInt, MaxInt)(random);
+    }
+}
+
+// Counts mostly small so that groups and cycles turn over within a short
+// batch, sometimes extreme; zero and negative ones are the unchecked cases.
+std::int32_t RandomCount(std::mt19937& random) {
+    if (std::uniform_int_distribution<int>(0, 3)(random) == 0)
+        return RandomNumber(random);
+    return std::uniform_int_distribution<std::int32_t>(1, 9)(random);
+}
+
+TParamRules RandomRules(std::mt19937& random) {
+    TParamRules rules;
+    for (TParamRule& rule : rules) {
+        rule.Base = RandomNumber(random);
+        rule.Step = RandomNumber(random);
+        rule.Mode = static_cast<TParamMode>(std::uniform_int_distribution<int>(0, 2)(random));
+        rule.RepeatCount = RandomCount(random);
+        rule.CycleCount = RandomCount(random);
+    }
+    return rules;
+}
+
+std::string Visible(const std::string& text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c >= 0x80)
+            shown +=
+                "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+        else
+            shown += static_cast<char>(c);
+    }
+    return shown;
+}
+
+constexpr unsigned SeedCount = 3000;
+
+TEST(ModelComparison, BatchMatchesModelForEveryCommand) {
+    for (unsigned seed = 1; seed <= SeedCount; ++seed) {
+        std::mt19937 random(seed);
+        TExpandRequest request{.Template = RandomTemplate(random),
+                               .Rules = RandomRules(random),
+                               .CommandCount =
+                                   std::uniform_int_distribution<std::int32_t>(0, 60)(random)};
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
+                     "\"");
+        std::int32_t j = 0;
+        ExpandBatch(request, [&](std::string_view command) {
+            ASSERT_EQ(command, ModelCommand(request.Template, request.Rules, j)) << "command " << j;
+            ++j;
+        });
+        ASSERT_EQ(j, std::max(request.CommandCount, 0));
+    }
+}
+
+TEST(ModelComparison, SingleCommandMatchesModelAnywhereInTheRange) {
+    for (unsigned seed = 1; seed <= SeedCount; ++seed) {
+        std::mt19937 random(seed);
+        const std::string templ = RandomTemplate(random);
+        const TParamRules rules = RandomRules(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(templ) + "\"");
+        for (int n = 0; n < 8; ++n) {
+            const auto j = std::uniform_int_distribution<std::int32_t>(
+                0, std::numeric_limits<std::int32_t>::max())(random);
+            ASSERT_EQ(ExpandCommand(templ, rules, j), ModelCommand(templ, rules, j))
+                << "command " << j;
+        }
+    }
+}
+
+} // namespace
