@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 
 ModalCloser::ModalCloser(int pollMs) {
