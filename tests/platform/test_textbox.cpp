@@ -1,0 +1,116 @@
+// The text box: plain look, CR LF line ends whatever comes in, and the byte
+// interface the engine uses.
+#include "ModalCloser.h"
+#include "platform/TextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestTextBox : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QWidget> window;
+    TTextBox* box = nullptr;
+    TTextBox* next = nullptr;
+
+private slots:
+    void init();
+    void looksLikeAPlainTextBox();
+    void typedLineBreaksAreCrLf();
+    void pastedLineBreaksBecomeCrLf_data();
+    void pastedLineBreaksBecomeCrLf();
+    void bytesRoundTrip();
+    void appendsAtTheEnd();
+    void undoesTyping();
+    void tabMovesToTheNextControl();
+    void followsTheSurroundingFont();
+};
+
+void TestTextBox::init() {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    box = new TTextBox;
+    next = new TTextBox;
+    layout->addWidget(box);
+    layout->addWidget(next);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+}
+
+void TestTextBox::looksLikeAPlainTextBox() {
+    QCOMPARE(box->margins(), 0);
+    QCOMPARE(box->wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(box->lexer(), nullptr);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->eolMode(), QsciScintilla::EolWindows);
+}
+
+void TestTextBox::typedLineBreaksAreCrLf() {
+    QTest::keyClicks(box, "ab");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "c");
+    QCOMPARE(box->textBytes(), std::string("ab\r\nc"));
+}
+
+void TestTextBox::pastedLineBreaksBecomeCrLf_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << "x\ny\n";
+    QTest::newRow("CR") << "x\ry\r";
+    QTest::newRow("CR LF") << "x\r\ny\r\n";
+}
+
+void TestTextBox::pastedLineBreaksBecomeCrLf() {
+    QFETCH(QString, pasted);
+    QApplication::clipboard()->setText(pasted);
+    box->paste();
+    QCOMPARE(box->textBytes(), std::string("x\r\ny\r\n"));
+}
+
+void TestTextBox::bytesRoundTrip() {
+    const std::string text = "ping 192.168.1.1\r\n删除用户0号\r\n\r\n";
+    box->setTextBytes(text);
+    QCOMPARE(box->textBytes(), text);
+    QCOMPARE(box->text(), QString::fromUtf8(text.c_str()));
+    box->clearText();
+    QCOMPARE(box->textBytes(), std::string());
+}
+
+void TestTextBox::appendsAtTheEnd() {
+    box->setTextBytes("a\r\n");
+    box->setCursorPosition(0, 0);
+    box->appendBytes("b\r\n");
+    box->appendBytes("");
+    box->appendBytes("中\r\n");
+    QCOMPARE(box->textBytes(), std::string("a\r\nb\r\n中\r\n"));
+}
+
+void TestTextBox::undoesTyping() {
+    QTest::keyClicks(box, "abc");
+    QVERIFY(box->isUndoAvailable());
+    box->undo();
+    QCOMPARE(box->textBytes(), std::string());
+}
+
+void TestTextBox::tabMovesToTheNextControl() {
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTRY_VERIFY(next->hasFocus());
+    QCOMPARE(box->textBytes(), std::string());
+}
+
+void TestTextBox::followsTheSurroundingFont() {
+    QFont font = window->font();
+    font.setPixelSize(23);
+    window->setFont(font);
+    QCOMPARE(
+        box->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT),
+        long(QFontInfo(box->font()).pointSize()));
+}
+
+VEMORA_GUI_TEST_MAIN(TestTextBox)
+#include "test_textbox.moc"
