@@ -1,0 +1,239 @@
+#include "CliOptions.h"
+
+#include <array>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum TOptionKind : std::uint8_t {
+    okHelp,
+    okVersion,
+    okTemplateFile,
+    okOutput,
+    okLineEnd,
+    okCount,
+    okBase,
+    okStep,
+    okRepeat,
+    okCycle,
+};
+
+struct TOptionSpec {
+    std::string Long;
+    char Short = 0;
+    TOptionKind Kind;
+    int Param = 0; // 0..4 for the per-parameter options
+};
+
+const std::vector<TOptionSpec>& OptionTable() {
+    static const std::vector<TOptionSpec> table = [] {
+        std::vector<TOptionSpec> specs = {
+            {"help", 'h', okHelp},
+            {"version", 0, okVersion},
+            {"template-file", 'f', okTemplateFile},
+            {"output", 'o', okOutput},
+            {"eol", 0, okLineEnd},
+            {"count", 'n', okCount},
+        };
+        constexpr std::array<std::pair<std::string_view, TOptionKind>, 4> perParam = {
+            {{"base", okBase}, {"step", okStep}, {"repeat", okRepeat}, {"cycle", okCycle}}};
+        for (const auto& [stem, kind] : perParam)
+            for (int k = 0; k < ParamCount; ++k)
+                specs.push_back({std::string(stem) + std::to_string(k + 1), 0, kind, k});
+        return specs;
+    }();
+    return table;
+}
+
+const TOptionSpec* FindLong(std::string_view name) {
+    for (const TOptionSpec& spec : OptionTable())
+        if (spec.Long == name)
+            return &spec;
+    return nullptr;
+}
+
+const TOptionSpec* FindShort(char name) {
+    for (const TOptionSpec& spec : OptionTable())
+        if (spec.Short != 0 && spec.Short == name)
+            return &spec;
+    return nullptr;
+}
+
+bool TakesValue(TOptionKind kind) {
+    return kind != okHelp && kind != okVersion;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Messages are built by appending: GCC 12 reports false -Wrestrict overlaps
+// in chains of std::string operator+.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+// Plain decimal with an optional sign; from_chars alone would refuse "+5"
+// and a strtoll would take spaces, hex and trailing junk.
+std::variant<std::int64_t, TUsageError> ParseInteger(std::string_view option,
+                                                     std::string_view text) {
+    std::string_view digits = text;
+    const bool plus = digits.starts_with('+');
+    if (plus)
+        digits.remove_prefix(1);
+    const bool wellFormed = !digits.empty() && (IsDigit(digits[0]) || (digits[0] == '-' && !plus));
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (wellFormed && error == std::errc::result_out_of_range &&
+        end == digits.data() + digits.size())
+        return TUsageError{Join({option, ": '", text, "' is beyond the 64-bit integer range"})};
+    if (!wellFormed || error != std::errc() || end != digits.data() + digits.size())
+        return TUsageError{Join({option, ": '", text, "' is not a decimal integer"})};
+    return value;
+}
+
+struct TParser {
+    TCliOptions Options;
+    std::array<bool, ParamCount> RepeatGiven{};
+    std::array<bool, ParamCount> CycleGiven{};
+    std::vector<std::string_view> Positional;
+
+    // Returns an error message, or nothing when the value was taken.
+    std::optional<TUsageError> Apply(const TOptionSpec& spec, std::string_view shown,
+                                     std::string_view value) {
+        if (spec.Kind == okTemplateFile) {
+            Options.TemplateFile = std::string(value);
+            return std::nullopt;
+        }
+        if (spec.Kind == okOutput) {
+            Options.OutputPath = std::string(value);
+            return std::nullopt;
+        }
+        if (spec.Kind == okLineEnd) {
+            if (value == "crlf")
+                Options.LineEnd = "\r\n";
+            else if (value == "lf")
+                Options.LineEnd = "\n";
+            else
+                return TUsageError{Join({shown, ": '", value, "' is neither 'crlf' nor 'lf'"})};
+            return std::nullopt;
+        }
+        auto parsed = ParseInteger(shown, value);
+        if (auto* error = std::get_if<TUsageError>(&parsed))
+            return *error;
+        const std::int64_t number = std::get<std::int64_t>(parsed);
+        TWideParamRule& rule = Options.Request.Rules[spec.Param];
+        switch (spec.Kind) {
+        case okCount:
+            Options.Request.CommandCount = number;
+            break;
+        case okBase:
+            rule.Base = number;
+            break;
+        case okStep:
+            rule.Step = number;
+            break;
+        case okRepeat:
+            rule.Mode = pmRepeat;
+            rule.RepeatCount = number;
+            RepeatGiven[spec.Param] = true;
+            break;
+        case okCycle:
+            rule.Mode = pmCycle;
+            rule.CycleCount = number;
+            CycleGiven[spec.Param] = true;
+            break;
+        default:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<TUsageError> Finish() {
+        for (int k = 0; k < ParamCount; ++k)
+            if (RepeatGiven[k] && CycleGiven[k]) {
+                const std::string n = std::to_string(k + 1);
+                return TUsageError{Join({"parameter ", n, " is given both --repeat", n,
+                                         " and --cycle", n, "; a parameter takes one mode"})};
+            }
+        if (Positional.size() > 1)
+            return TUsageError{Join({"unexpected argument '", Positional[1],
+                                     "': the template is one argument (quote it)"})};
+        if (!Positional.empty() && Options.TemplateFile)
+            return TUsageError{"give either TEMPLATE or --template-file, not both"};
+        if (Positional.empty() && !Options.TemplateFile)
+            return TUsageError{"no template: give TEMPLATE or --template-file FILE"};
+        if (!Positional.empty())
+            Options.TemplateArg = std::string(Positional[0]);
+        if (Options.LineEnd.empty())
+            Options.LineEnd = NativeLineEnd();
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+std::string_view NativeLineEnd() {
+#ifdef _WIN32
+    return "\r\n";
+#else
+    return "\n";
+#endif
+}
+
+TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    TParser parser;
+    bool onlyPositional = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!onlyPositional && arg == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        if (onlyPositional || arg.size() < 2 || arg[0] != '-') {
+            parser.Positional.push_back(arg);
+            continue;
+        }
+        const TOptionSpec* spec = nullptr;
+        std::string_view shown;
+        std::optional<std::string_view> attached;
+        if (arg.starts_with("--")) {
+            shown = arg;
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                shown = arg.substr(0, eq);
+                attached = arg.substr(eq + 1);
+            }
+            spec = FindLong(shown.substr(2));
+        } else {
+            shown = arg.substr(0, 2);
+            if (arg.size() > 2)
+                attached = arg.substr(2);
+            spec = FindShort(arg[1]);
+        }
+        if (spec == nullptr)
+            return TUsageError{Join({"unknown option '", shown, "'"})};
+        if (!TakesValue(spec->Kind)) {
+            if (attached)
+                return TUsageError{Join({"option '", shown, "' takes no value"})};
+            return spec->Kind == okHelp ? caShowHelp : caShowVersion;
+        }
+        std::string_view value;
+        if (attached)
+            value = *attached;
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            return TUsageError{Join({"option '", shown, "' needs a value"})};
+        if (auto error = parser.Apply(*spec, shown, value))
+            return *error;
+    }
+    if (auto error = parser.Finish())
+        return *error;
+    return parser.Options;
+}

@@ -1,0 +1,98 @@
+// vemora-gen: the expansion engine for scripts and pipes. The command line
+// becomes the same 64-bit request the window reads from its fields, and goes
+// the window's road: checks, narrowing, then the batch.
+
+#include "CliOptions.h"
+#include "FileError.h"
+#include "OutputBuffer.h"
+#include "OutputFile.h"
+#include "ProgressLine.h"
+#include "TemplateFile.h"
+#include "Usage.h"
+
+#include "expand/check.h"
+#include "expand/expand.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* Program = "vemora-gen";
+constexpr int ExitFileError = 1;
+constexpr int ExitUsage = 2; // also a request the engine refuses
+constexpr int ExitClosedPipe = 128 + SIGPIPE;
+
+void PrintError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOutputBuffer& out,
+                   bool showProgress) {
+    auto sink = [&](std::string_view command) { out.AppendLine(command, lineEnd); };
+    if (showProgress) {
+        TProgressLine progress;
+        ExpandBatch(request, sink,
+                    [&](std::int32_t done, std::int32_t total) { progress.Report(done, total); });
+    } else {
+        ExpandBatch(request, sink);
+    }
+    out.Flush();
+}
+
+int Run(TCliOptions& options) {
+    options.Request.Template =
+        options.TemplateFile ? ReadTemplateFile(*options.TemplateFile) : *options.TemplateArg;
+    const TPrepared prepared = PrepareRequest(options.Request);
+    switch (prepared.Stage) {
+    case psRefused:
+        PrintError(CheckMessage(prepared.Check));
+        return ExitUsage;
+    case psValueOverflow:
+    case psCountOverflow:
+        // As the window's error box shows it, closed by a full stop.
+        PrintError(std::string(OverflowMessage) + ".");
+        return ExitUsage;
+    case psReady:
+        break;
+    }
+    if (options.OutputPath) {
+        TOutputFile file(*options.OutputPath);
+        TOutputBuffer out(file.Fd(), file.Path());
+        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(false));
+        file.Commit();
+    } else {
+        TOutputBuffer out(STDOUT_FILENO, "standard output");
+        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(true));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (const auto* usage = std::get_if<TUsageError>(&parsed)) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", Program,
+                     usage->Message.c_str(), Program);
+        return ExitUsage;
+    }
+    if (const auto* action = std::get_if<TCliAction>(&parsed)) {
+        const std::string text = *action == caShowHelp ? HelpText(Program) : VersionText();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : ExitFileError;
+    }
+    try {
+        return Run(std::get<TCliOptions>(parsed));
+    } catch (const TFileError& error) {
+        // A reader that has seen enough (head) is not a failure worth a word.
+        if (error.Errno == EPIPE)
+            return ExitClosedPipe;
+        std::fprintf(stderr, "%s: %s\n", Program, error.Message().c_str());
+        return ExitFileError;
+    }
+}

@@ -1,0 +1,524 @@
+#!/usr/bin/env python3
+"""Runs the built vemora-gen and checks what a script would see.
+
+    vemora_gen_test.py PATH/TO/vemora-gen [TestGroup ...]
+"""
+
+import os
+import pty
+import resource
+import select
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+GEN = None  # set from the command line
+
+NO_PLACEHOLDER = "请输入带有\"%d\"格式参数的命令模板！"
+REPEAT_COUNT = "参数重复次数要>0！"
+CYCLE_COUNT = "参数循环次数要>0！"
+COMMAND_COUNT = "命令数量要>0！"
+OVERFLOW = "Overflow while converting variant of type (Int64) into type (Integer)."
+
+NATIVE_EOL = b"\r\n" if os.name == "nt" else b"\n"
+
+
+def run(*args, stdin=None, **kwargs):
+    """vemora-gen with `args`; stdout and stderr as bytes."""
+    argv = [GEN] + [a if isinstance(a, bytes) else str(a) for a in args]
+    return subprocess.run(argv, input=stdin, capture_output=True, timeout=120, **kwargs)
+
+
+def lines(*texts, eol=b"\n"):
+    return b"".join(t.encode() + eol for t in texts)
+
+
+class Workspace(unittest.TestCase):
+    """A fresh folder per test for output files."""
+
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="vemora-gen-test-")
+        self.dir = self._dir.name
+
+    def tearDown(self):
+        self._dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write_file(self, name, data, mode=0o644):
+        path = self.path(name)
+        with open(path, "wb") as f:
+            f.write(data)
+        os.chmod(path, mode)
+        return path
+
+    def read_file(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def assert_only(self, *names):
+        """No stray temporary file is left beside the output."""
+        self.assertEqual(sorted(os.listdir(self.dir)), sorted(names))
+
+
+class MainPaths(unittest.TestCase):
+    CASES = [
+        # name, arguments, expected standard output
+        ("default count is 100", ["%d"], lines(*map(str, range(100)))),
+        ("ping with a base", ["-n", "3", "--base1", "1", "ping 192.168.1.%d"],
+         lines("ping 192.168.1.1", "ping 192.168.1.2", "ping 192.168.1.3")),
+        ("two parameters",
+         ["-n", "3", "--base1", "1", "--base2", "100", "--step2", "10", "copy a%d.txt b%d.txt"],
+         lines("copy a1.txt b100.txt", "copy a2.txt b110.txt", "copy a3.txt b120.txt")),
+        ("repeat mode", ["-n", "7", "--repeat1", "3", "--step1", "2", "%d"],
+         lines("0", "0", "0", "2", "2", "2", "4")),
+        ("cycle mode", ["-n", "6", "--cycle1", "4", "--base1", "100", "--step1", "10", "%d"],
+         lines("100", "110", "120", "130", "100", "110")),
+        ("modes mixed per parameter",
+         ["-n", "4", "--repeat1", "2", "--cycle2", "2", "--base3", "7", "--step3", "0", "%d.%d.%d"],
+         lines("0.0.7", "0.1.7", "1.0.7", "1.1.7")),
+        ("five placeholders each take their own parameter, the sixth stays",
+         ["-n", "2", "--base1", "1", "--base2", "20", "--base3", "300", "--base4", "4000",
+          "--base5", "50000", "--step5", "-1", "%d,%d,%d,%d,%d,%d"],
+         lines("1,20,300,4000,50000,%d", "2,21,301,4001,49999,%d")),
+        ("negative base and step", ["-n", "3", "--base1", "-5", "--step1", "-3", "v=%d"],
+         lines("v=-5", "v=-8", "v=-11")),
+        ("plus sign accepted", ["-n", "+2", "--base1", "+5", "%d"], lines("5", "6")),
+        ("32-bit wrap-around", ["-n", "3", "--base1", "2147483647", "%d"],
+         lines("2147483647", "-2147483648", "-2147483647")),
+        ("narrowing limits fit", ["-n", "2", "--base1", "-2147483648", "--step1", "-1", "%d"],
+         lines("-2147483648", "2147483647")),
+        ("values as attached option text", ["--count=2", "--base1=5", "-n3", "%d"],
+         lines("5", "6", "7")),
+        ("the last of a repeated option wins", ["-n", "5", "-n", "1", "%d"], lines("0")),
+        ("template after --", ["-n", "2", "--", "-x%d"], lines("-x0", "-x1")),
+        ("multi-line template", ["-n", "2", "a%d\nb%d"], lines("a0\nb0", "a1\nb1")),
+        ("UTF-8 text around placeholders", ["-n", "2", "a%d中%db"], lines("a0中0b", "a1中1b")),
+        ("no escape for %%d", ["-n", "2", "%%d"], lines("%0", "%1")),
+        ("eol crlf", ["-n", "2", "--eol", "crlf", "x%d"], b"x0\r\nx1\r\n"),
+        ("eol lf", ["-n", "2", "--eol", "lf", "x%d"], b"x0\nx1\n"),
+        ("eol by default the platform's", ["-n", "2", "x%d"], b"x0" + NATIVE_EOL + b"x1" + NATIVE_EOL),
+        ("template ending in a line break", ["-n", "2", "--eol", "crlf", "x%d\r\n"],
+         b"x0\r\n\r\nx1\r\n\r\n"),
+    ]
+
+    def test_cases(self):
+        for name, args, expected in self.CASES:
+            with self.subTest(name):
+                result = run(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, expected)
+                self.assertEqual(result.stderr, b"")
+
+    def test_template_bytes_as_given(self):
+        # GBK text, not valid UTF-8: the bytes must pass through untouched.
+        gbk = "删除用户%d号".encode("gbk")
+        result = run("-n", "2", gbk)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, gbk.replace(b"%d", b"0") + b"\n" + gbk.replace(b"%d", b"1") + b"\n")
+
+
+class TemplateFile(Workspace):
+    def test_standard_input(self):
+        result = run("-n", "2", "-f", "-", stdin=b"host%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"host0\nhost1\n")
+
+    def test_crlf_template_bytes_preserved(self):
+        template = b"copy a%d.txt\r\nb%d\r\n"
+        path = self.write_file("template.txt", template)
+        for option in ("-f", "--template-file"):
+            with self.subTest(option):
+                result = run("-n", "2", "--eol", "lf", option, path)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, b"copy a0.txt\r\nb0\r\n\ncopy a1.txt\r\nb1\r\n\n")
+
+    def test_non_utf8_bytes_preserved(self):
+        template = "删除用户%d号".encode("gbk") + b"\xff\x00%d"
+        path = self.write_file("gbk.txt", template)
+        result = run("-n", "1", "--base2", "9", "-f", path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "删除用户0号".encode("gbk") + b"\xff\x009\n")
+
+    def test_unreadable_file(self):
+        cases = [
+            ("missing", self.path("missing.txt"), "No such file or directory"),
+            ("a folder", self.dir, "Is a directory"),
+        ]
+        for name, path, reason in cases:
+            with self.subTest(name):
+                result = run("-f", path)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(path, result.stderr.decode())
+                self.assertIn(reason, result.stderr.decode())
+
+
+class Refusals(Workspace):
+    CASES = [
+        ("empty template", [""], NO_PLACEHOLDER),
+        ("upper-case D is no placeholder", ["%D"], NO_PLACEHOLDER),
+        ("no placeholder wins over count 0", ["-n", "0", "abc"], NO_PLACEHOLDER),
+        ("repeat count 0", ["--repeat3", "0", "%d"], REPEAT_COUNT),
+        ("repeat count negative", ["--repeat1", "-3", "%d"], REPEAT_COUNT),
+        ("repeat checked before cycle", ["--repeat4", "0", "--cycle1", "0", "%d"], REPEAT_COUNT),
+        ("cycle count 0", ["--cycle5", "0", "%d"], CYCLE_COUNT),
+        ("count 0", ["-n", "0", "%d"], COMMAND_COUNT),
+        ("count negative", ["-n", "-1", "%d"], COMMAND_COUNT),
+        # The checks see the 64-bit values, before any narrowing.
+        ("checks come before narrowing", ["-n", "0", "--base1", "3000000000", "%d"], COMMAND_COUNT),
+        ("a huge negative count is refused, not overflowed", ["-n", "-3000000000", "%d"], COMMAND_COUNT),
+        ("base overflow", ["--base1", "3000000000", "%d"], OVERFLOW),
+        ("step overflow", ["--step5", "-2147483649", "%d"], OVERFLOW),
+        ("repeat count overflow", ["--repeat2", "3000000000", "%d"], OVERFLOW),
+        ("cycle count overflow", ["--cycle4", "9223372036854775807", "%d"], OVERFLOW),
+        ("count overflow", ["-n", "3000000000", "%d"], OVERFLOW),
+        ("count one past 32 bits", ["-n", "2147483648", "%d"], OVERFLOW),
+    ]
+
+    def test_message_exit_2_nothing_written(self):
+        for name, args, message in self.CASES:
+            with self.subTest(name):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr.decode(), message + "\n")
+
+    def test_output_file_untouched(self):
+        old = self.write_file("old.txt", b"earlier run\n", 0o640)
+        before = os.stat(old)
+        for name, args, message in self.CASES:
+            with self.subTest(name):
+                result = run("-o", old, *args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), message + "\n")
+                result = run("-o", self.path("new.txt"), *args)
+                self.assertEqual(result.returncode, 2)
+        after = os.stat(old)
+        self.assertEqual(self.read_file(old), b"earlier run\n")
+        self.assertEqual((after.st_ino, after.st_mtime_ns, after.st_mode),
+                         (before.st_ino, before.st_mtime_ns, before.st_mode))
+        self.assert_only("old.txt")
+
+
+class UsageErrors(Workspace):
+    CASES = [
+        # name, arguments, text the first line must hold
+        ("unknown long option", ["--bogus", "%d"], "--bogus"),
+        ("unknown short option", ["-x", "%d"], "-x"),
+        ("parameter 6 does not exist", ["--base6", "1", "%d"], "--base6"),
+        ("missing value", ["%d", "--count"], "--count"),
+        ("missing value of a short option", ["%d", "-n"], "-n"),
+        ("not an integer", ["-n", "1x", "%d"], "-n"),
+        ("empty number", ["--base2=", "%d"], "--base2"),
+        ("hexadecimal", ["--step1", "0x10", "%d"], "--step1"),
+        ("exponent", ["--count", "3e9", "%d"], "--count"),
+        ("leading space", ["--base1", " 5", "%d"], "--base1"),
+        ("two signs", ["--base1", "+-5", "%d"], "--base1"),
+        ("fraction", ["--cycle1", "2.5", "%d"], "--cycle1"),
+        ("beyond 64 bits", ["--base3", "9223372036854775808", "%d"], "--base3"),
+        ("beyond 64 bits, negative", ["--step4", "-9223372036854775809", "%d"], "--step4"),
+        ("beyond 64 bits, count", ["-n", "99999999999999999999999", "%d"], "-n"),
+        ("bad line end", ["--eol", "cr", "%d"], "--eol"),
+        ("both template sources", ["-f", "-", "%d"], "TEMPLATE"),
+        ("neither template source", ["-n", "3"], "TEMPLATE"),
+        ("two templates", ["%d", "%d"], "%d"),
+        ("repeat and cycle for one parameter", ["--repeat3", "2", "--cycle3", "2", "%d"],
+         "parameter 3"),
+        ("cycle and repeat for one parameter", ["--cycle5", "2", "--repeat5", "2", "%d"],
+         "parameter 5"),
+        ("a flag with a value", ["--version=2"], "--version"),
+    ]
+
+    def test_one_line_naming_the_option_and_a_hint(self):
+        for name, args, named in self.CASES:
+            with self.subTest(name):
+                result = run(*args, stdin=b"%d")
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                first, hint = result.stderr.decode().splitlines()
+                self.assertIn(named, first)
+                self.assertIn("--help", hint)
+
+    def test_range_errors_say_so(self):
+        result = run("--base3", "9223372036854775808", "%d")
+        self.assertIn("64-bit", result.stderr.decode())
+        # The largest 64-bit value is a number; only narrowing refuses it.
+        result = run("--base3", "9223372036854775807", "%d")
+        self.assertEqual(result.stderr.decode(), OVERFLOW + "\n")
+
+    def test_both_modes_names_both_options(self):
+        first = run("--repeat2", "1", "--cycle2", "1", "%d").stderr.decode().splitlines()[0]
+        self.assertIn("--repeat2", first)
+        self.assertIn("--cycle2", first)
+
+    def test_output_file_not_created_or_touched(self):
+        old = self.write_file("old.txt", b"keep\n")
+        before = os.stat(old)
+        for name, args, _ in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(run("-o", old, *args, stdin=b"%d").returncode, 2)
+                self.assertEqual(run("-o", self.path("new.txt"), *args, stdin=b"%d").returncode, 2)
+        self.assertEqual(os.stat(old).st_mtime_ns, before.st_mtime_ns)
+        self.assert_only("old.txt")
+
+
+class OutputFile(Workspace):
+    def test_new_file_takes_umask(self):
+        target = self.path("out.txt")
+        result = run("-n", "3", "-o", target, "x%d", preexec_fn=lambda: os.umask(0o027))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(self.read_file(target), b"x0\nx1\nx2\n")
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+        self.assert_only("out.txt")
+
+    def test_replaces_existing_file_whole_keeping_its_mode(self):
+        target = self.write_file("out.txt", b"old line\n" * 100000, 0o600)
+        old_inode = os.stat(target).st_ino
+        result = run("-n", "2", "--output", target, "--eol", "crlf", "y%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.read_file(target), b"y0\r\ny1\r\n")
+        info = os.stat(target)
+        self.assertEqual(stat.S_IMODE(info.st_mode), 0o600)
+        # A new inode: the file was renamed into place, not rewritten.
+        self.assertNotEqual(info.st_ino, old_inode)
+        self.assert_only("out.txt")
+
+    def test_relative_path_in_current_folder(self):
+        result = run("-n", "1", "-o", "rel.txt", "%d", cwd=self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.read_file(self.path("rel.txt")), b"0\n")
+        self.assert_only("rel.txt")
+
+    def test_symlink_kept_and_its_target_replaced(self):
+        real = self.write_file("real.txt", b"old\n")
+        link = self.path("link.txt")
+        os.symlink("real.txt", link)
+        result = run("-n", "1", "-o", link, "new%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(self.read_file(real), b"new0\n")
+        self.assert_only("real.txt", "link.txt")
+
+    def test_device_written_directly_not_replaced(self):
+        # Renaming a temporary file over /dev/null would replace the device.
+        result = run("-n", "1000", "-o", "/dev/null", "%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(stat.S_ISCHR(os.stat("/dev/null").st_mode))
+
+    def test_failed_write_leaves_old_file_and_no_temporary(self):
+        old = self.write_file("out.txt", b"precious\n")
+
+        def small_file_limit():
+            # Writes beyond 4 KiB then fail with EFBIG instead of killing us.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        result = run("-n", "100000", "-o", old, "line %d", preexec_fn=small_file_limit)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(old, result.stderr.decode())
+        self.assertIn(os.strerror(27), result.stderr.decode())  # EFBIG
+        self.assertEqual(self.read_file(old), b"precious\n")
+        self.assert_only("out.txt")
+
+    def test_interrupted_run_leaves_old_file_and_no_temporary(self):
+        old = self.write_file("out.txt", b"precious\n")
+        process = subprocess.Popen([GEN, "-n", "2147483647", "-o", old, "%d"],
+                                   stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 60
+        while len(os.listdir(self.dir)) < 2 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        process.terminate()
+        process.wait(timeout=60)
+        process.stderr.close()
+        self.assertEqual(process.returncode, -signal.SIGTERM)
+        self.assertEqual(self.read_file(old), b"precious\n")
+        self.assert_only("out.txt")
+
+    def test_folder_that_cannot_be_written(self):
+        folder = os.path.join(self.dir, "locked")
+        os.mkdir(folder)
+        old = os.path.join(folder, "out.txt")
+        with open(old, "wb") as f:
+            f.write(b"precious\n")
+        os.chmod(self.dir, 0o755)
+        os.chmod(folder, 0o555)
+        extra = {}
+        if os.geteuid() == 0:
+            # Root writes through a read-only mode; an unprivileged user does not.
+            extra = {"user": "nobody", "group": "nogroup", "extra_groups": []}
+            try:
+                probe = run("--version", **extra)
+            except (OSError, subprocess.SubprocessError) as error:
+                self.skipTest(f"running as root and cannot drop to nobody: {error}")
+            if probe.returncode != 0:
+                self.skipTest("running as root and nobody cannot run vemora-gen here")
+        result = run("-n", "3", "-o", old, "%d", **extra)
+        os.chmod(folder, 0o755)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(old, result.stderr.decode())
+        self.assertIn("Permission denied", result.stderr.decode())
+        self.assertEqual(self.read_file(old), b"precious\n")
+        self.assertEqual(os.listdir(folder), ["out.txt"])
+
+    def test_paths_that_cannot_hold_the_file(self):
+        self.write_file("plain", b"a file, not a folder\n")
+        os.mkdir(self.path("folder"))
+        cases = [
+            ("missing folder", self.path("missing/out.txt"), "No such file or directory"),
+            ("a file as folder", self.path("plain/out.txt"), "Not a directory"),
+            ("a folder as target", self.path("folder"), "Is a directory"),
+        ]
+        for name, target, reason in cases:
+            with self.subTest(name):
+                result = run("-n", "3", "-o", target, "%d")
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(target, result.stderr.decode())
+                self.assertIn(reason, result.stderr.decode())
+        self.assert_only("plain", "folder")
+        self.assertEqual(os.listdir(self.path("folder")), [])
+
+
+class Streaming(unittest.TestCase):
+    HUGE = "2147483647"
+
+    def read_three_lines_and_close(self, **kwargs):
+        process = subprocess.Popen([GEN, "-n", self.HUGE, "--base1", "1", "line %d"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kwargs)
+        head = [process.stdout.readline() for _ in range(3)]
+        process.stdout.close()
+        try:
+            process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            self.fail("vemora-gen kept running after its reader went away")
+        stderr = process.stderr.read()
+        process.stderr.close()
+        return head, process.returncode, stderr
+
+    def test_closed_pipe_ends_quietly(self):
+        head, returncode, stderr = self.read_three_lines_and_close()
+        self.assertEqual(head, [b"line 1\n", b"line 2\n", b"line 3\n"])
+        self.assertIn(returncode, (-signal.SIGPIPE, 128 + signal.SIGPIPE))
+        self.assertEqual(stderr, b"")
+
+    def test_closed_pipe_with_sigpipe_ignored(self):
+        # Some callers ignore SIGPIPE; the write then fails with EPIPE.
+        head, returncode, stderr = self.read_three_lines_and_close(
+            preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        self.assertEqual(head, [b"line 1\n", b"line 2\n", b"line 3\n"])
+        self.assertEqual(returncode, 128 + signal.SIGPIPE)
+        self.assertEqual(stderr, b"")
+
+    def test_into_head_in_a_shell(self):
+        result = subprocess.run(["bash", "-c", '"$0" -n "$1" "ping 192.168.1.%d" | head -3',
+                                 GEN, self.HUGE], capture_output=True, timeout=60)
+        self.assertEqual(result.stdout, lines("ping 192.168.1.0", "ping 192.168.1.1",
+                                              "ping 192.168.1.2"))
+        self.assertEqual(result.stderr, b"")
+
+    def test_full_device(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([GEN, "-n", "10", "%d"], stdout=full, stderr=subprocess.PIPE,
+                                    timeout=60)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("standard output", result.stderr.decode())
+        self.assertIn("No space left on device", result.stderr.decode())
+
+    def test_output_larger_than_the_buffer_arrives_whole(self):
+        result = run("-n", "300000", "--base1", "1", "%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, lines(*map(str, range(1, 300001))))
+
+    def test_command_larger_than_the_buffer(self):
+        big = "x" * (3 << 20) + "%d"
+        # Too long for one argument: through standard input.
+        result = run("-n", "2", "-f", "-", stdin=big.encode())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, (big.replace("%d", "0") + "\n" + big.replace("%d", "1") + "\n").encode())
+
+
+class Progress(unittest.TestCase):
+    def run_with_terminal_stderr(self, args, seconds):
+        """Runs with standard error on a pseudo-terminal; returns what the
+        terminal received within `seconds`, then stops the run."""
+        leader, follower = pty.openpty()
+        process = subprocess.Popen([GEN] + args, stdout=subprocess.DEVNULL, stderr=follower)
+        os.close(follower)
+        received = b""
+        deadline = time.monotonic() + seconds
+        try:
+            while time.monotonic() < deadline:
+                ready, _, _ = select.select([leader], [], [], 0.1)
+                if ready:
+                    try:
+                        chunk = os.read(leader, 4096)
+                    except OSError:  # the terminal closed: the run ended
+                        break
+                    if not chunk:
+                        break
+                    received += chunk
+                    if b"commands" in received:
+                        break
+                elif process.poll() is not None:
+                    break
+        finally:
+            if process.poll() is None:
+                process.terminate()
+            process.wait()
+            os.close(leader)
+        return received, process.returncode
+
+    def test_long_run_shows_progress_on_a_terminal(self):
+        received, _ = self.run_with_terminal_stderr(["-n", "2147483647", "%d"], seconds=120)
+        self.assertRegex(received.decode(), r"\r\d+ / 2147483647 commands \(\d+%\)")
+
+    def test_short_run_shows_nothing(self):
+        received, returncode = self.run_with_terminal_stderr(["-n", "10", "%d"], seconds=30)
+        self.assertEqual(returncode, 0)
+        self.assertEqual(received, b"")
+
+    def test_nothing_when_stderr_is_not_a_terminal(self):
+        # Long enough that a terminal would have been shown a line.
+        result = run("-n", "50000000", "-o", "/dev/null", "%d")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, b"")
+
+
+class HelpAndVersion(unittest.TestCase):
+    def test_help(self):
+        for option in ("-h", "--help"):
+            with self.subTest(option):
+                result = run(option)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, b"")
+                text = result.stdout.decode()
+                self.assertTrue(text.startswith("Usage: vemora-gen "))
+                for named in ("--template-file", "--count", "--baseK", "--stepK", "--repeatK",
+                              "--cycleK", "--output", "--eol", "--version"):
+                    self.assertIn(named, text)
+
+    def test_help_wins_over_a_later_mistake(self):
+        result = run("--help", "--bogus")
+        self.assertEqual(result.returncode, 0)
+
+    def test_version(self):
+        result = run("--version")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"Vemora 3.2\n")
+        self.assertEqual(result.stderr, b"")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    GEN = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
