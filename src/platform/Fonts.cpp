@@ -10,7 +10,7 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
     QFont::insertSubstitutions(QStringLiteral("华文中宋"), QStringList{"STZhongsong"} + cjk);
     QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
-                               {"Comic Neue", "DejaVu Sans", "Liberation Sans"});
+                               {"Comic Neue", "DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans"});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans"});
 }
