@@ -27,6 +27,10 @@ TTemplatePieces SplitTemplate(std::string_view templ);
 // The longest decimal text of a 32-bit value: "-2147483648".
 inline constexpr std::size_t MaxValueDigits = 11;
 
+// Text between placeholders up to this long is copied with one fixed-size
+// move instead of a call to memcpy with a variable length.
+inline constexpr std::size_t SegmentBlock = 16;
+
 // Walks one parameter's value from command to command without a division:
 // after Period commands the value either restarts at the base (cycle) or
 // moves by PeriodStep (repeat); in between it moves by InnerStep (linear and
@@ -109,10 +113,28 @@ void ExpandBatch(const TExpandRequest& request, Sink&& sink, Progress&& progress
         capacity += pieces.Segments[k].size();
     capacity += MaxValueDigits * static_cast<std::size_t>(slots);
 
-    // One buffer for the whole run; the text before the first placeholder
-    // never changes, so it is written once.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(capacity + 1);
+    // The segments after the placeholders are kept each followed by a block
+    // of zeros, so that a short one can be copied as one fixed-size block (a
+    // single load and store) into the command, which has the same slack.
+    std::array<std::size_t, ParamCount> sizes{};
+    std::array<std::size_t, ParamCount> offsets{};
+    std::size_t segmentBytes = 0;
+    for (int k = 0; k < slots; ++k) {
+        sizes[k] = pieces.Segments[k + 1].size();
+        offsets[k] = segmentBytes;
+        segmentBytes += sizes[k] + SegmentBlock;
+    }
+
+    // One allocation for the whole run: the command being built, then the
+    // padded segments. The text before the first placeholder never changes,
+    // so it is written once.
+    const std::size_t commandBytes = capacity + SegmentBlock;
+    const auto buffer = std::make_unique<char[]>(commandBytes + segmentBytes);
     char* const begin = buffer.get();
+    char* const segments = begin + commandBytes;
+    for (int k = 0; k < slots; ++k)
+        if (sizes[k] != 0)
+            std::memcpy(segments + offsets[k], pieces.Segments[k + 1].data(), sizes[k]);
     const std::string_view head = pieces.Segments[0];
     if (!head.empty())
         std::memcpy(begin, head.data(), head.size());
@@ -123,10 +145,12 @@ void ExpandBatch(const TExpandRequest& request, Sink&& sink, Progress&& progress
         char* out = afterHead;
         for (int k = 0; k < slots; ++k) {
             out = std::to_chars(out, limit, cursors[k].Current()).ptr;
-            const std::string_view segment = pieces.Segments[k + 1];
-            if (!segment.empty())
-                std::memcpy(out, segment.data(), segment.size());
-            out += segment.size();
+            const char* const segment = segments + offsets[k];
+            if (sizes[k] <= SegmentBlock)
+                std::memcpy(out, segment, SegmentBlock);
+            else
+                std::memcpy(out, segment, sizes[k]);
+            out += sizes[k];
             cursors[k].Advance();
         }
         sink(std::string_view(begin, static_cast<std::size_t>(out - begin)));
