@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -70,15 +69,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Messages are built by appending: GCC 12 reports false -Wrestrict overlaps
-// in chains of std::string operator+.
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts)
-        text += part;
-    return text;
-}
-
 // Plain decimal with an optional sign; from_chars alone would refuse "+5"
 // and a strtoll would take spaces, hex and trailing junk.
 std::variant<std::int64_t, TUsageError> ParseInteger(std::string_view option,
@@ -92,9 +82,11 @@ std::variant<std::int64_t, TUsageError> ParseInteger(std::string_view option,
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (wellFormed && error == std::errc::result_out_of_range &&
         end == digits.data() + digits.size())
-        return TUsageError{Join({option, ": '", text, "' is beyond the 64-bit integer range"})};
+        return TUsageError{std::string(option) + ": '" + std::string(text) +
+                           "' is beyond the 64-bit integer range"};
     if (!wellFormed || error != std::errc() || end != digits.data() + digits.size())
-        return TUsageError{Join({option, ": '", text, "' is not a decimal integer"})};
+        return TUsageError{std::string(option) + ": '" + std::string(text) +
+                           "' is not a decimal integer"};
     return value;
 }
 
@@ -121,7 +113,8 @@ struct TParser {
             else if (value == "lf")
                 Options.LineEnd = "\n";
             else
-                return TUsageError{Join({shown, ": '", value, "' is neither 'crlf' nor 'lf'"})};
+                return TUsageError{std::string(shown) + ": '" + std::string(value) +
+                                   "' is neither 'crlf' nor 'lf'"};
             return std::nullopt;
         }
         auto parsed = ParseInteger(shown, value);
@@ -159,12 +152,12 @@ struct TParser {
         for (int k = 0; k < ParamCount; ++k)
             if (RepeatGiven[k] && CycleGiven[k]) {
                 const std::string n = std::to_string(k + 1);
-                return TUsageError{Join({"parameter ", n, " is given both --repeat", n,
-                                         " and --cycle", n, "; a parameter takes one mode"})};
+                return TUsageError{"parameter " + n + " is given both --repeat" + n +
+                                   " and --cycle" + n + "; a parameter takes one mode"};
             }
         if (Positional.size() > 1)
-            return TUsageError{Join({"unexpected argument '", Positional[1],
-                                     "': the template is one argument (quote it)"})};
+            return TUsageError{"unexpected argument '" + std::string(Positional[1]) +
+                               "': the template is one argument (quote it)"};
         if (!Positional.empty() && Options.TemplateFile)
             return TUsageError{"give either TEMPLATE or --template-file, not both"};
         if (Positional.empty() && !Options.TemplateFile)
@@ -217,10 +210,10 @@ TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             spec = FindShort(arg[1]);
         }
         if (spec == nullptr)
-            return TUsageError{Join({"unknown option '", shown, "'"})};
+            return TUsageError{"unknown option '" + std::string(shown) + "'"};
         if (!TakesValue(spec->Kind)) {
             if (attached)
-                return TUsageError{Join({"option '", shown, "' takes no value"})};
+                return TUsageError{"option '" + std::string(shown) + "' takes no value"};
             return spec->Kind == okHelp ? caShowHelp : caShowVersion;
         }
         std::string_view value;
@@ -229,7 +222,7 @@ TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         else if (i + 1 < argc)
             value = argv[++i];
         else
-            return TUsageError{Join({"option '", shown, "' needs a value"})};
+            return TUsageError{"option '" + std::string(shown) + "' needs a value"};
         if (auto error = parser.Apply(*spec, shown, value))
             return *error;
     }

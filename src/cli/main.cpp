@@ -54,8 +54,9 @@ int Run(TCliOptions& options) {
         return ExitUsage;
     case psValueOverflow:
     case psCountOverflow:
-        // As the window's error box shows it, closed by a full stop.
-        PrintError(std::string(OverflowMessage) + ".");
+        // Exactly as the window's error box shows it: that box adds a full
+        // stop only after a character that sorts above it, and ")" does not.
+        PrintError(OverflowMessage);
         return ExitUsage;
     case psReady:
         break;

@@ -22,7 +22,8 @@ NO_PLACEHOLDER = "请输入带有\"%d\"格式参数的命令模板！"
 REPEAT_COUNT = "参数重复次数要>0！"
 CYCLE_COUNT = "参数循环次数要>0！"
 COMMAND_COUNT = "命令数量要>0！"
-OVERFLOW = "Overflow while converting variant of type (Int64) into type (Integer)."
+# As the window's error box shows it: no full stop is added after ")".
+OVERFLOW = "Overflow while converting variant of type (Int64) into type (Integer)"
 
 NATIVE_EOL = b"\r\n" if os.name == "nt" else b"\n"
 
