@@ -34,7 +34,8 @@ inline constexpr std::size_t SegmentBlock = 16;
 // Walks one parameter's value from command to command without a division:
 // after Period commands the value either restarts at the base (cycle) or
 // moves by PeriodStep (repeat); in between it moves by InnerStep (linear and
-// cycle). The counter can never reach Period 0, which stands for "never".
+// cycle). The counter does not come back to 0 within a 32-bit run, so a
+// Period of 0 stands for "never".
 struct TValueCursor {
     std::uint32_t Value = 0;
     std::uint32_t Base = 0;
