@@ -91,6 +91,10 @@ TOutputFile::TOutputFile(std::string path) : ShownPath(std::move(path)) {
                 throw TFileError{ShownPath, errno};
             return;
         }
+        // Renaming over a file needs only the folder's permission; a file
+        // its owner made read-only must still stop us, as it stops "> file".
+        if (access(Destination.c_str(), W_OK) != 0)
+            throw TFileError{ShownPath, errno};
         Mode = info.st_mode & 07777;
         KeepOwner = true;
         Owner = info.st_uid;

@@ -342,6 +342,20 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assert_only("out.txt")
 
+    def unprivileged(self):
+        """Arguments for run() that take away root's power to write anywhere;
+        none when the tests already run unprivileged."""
+        if os.geteuid() != 0:
+            return {}
+        extra = {"user": "nobody", "group": "nogroup", "extra_groups": []}
+        try:
+            probe = run("--version", **extra)
+        except (KeyError, OSError, subprocess.SubprocessError) as error:
+            self.skipTest(f"running as root and cannot drop to nobody: {error}")
+        if probe.returncode != 0:
+            self.skipTest("running as root and nobody cannot run vemora-gen here")
+        return extra
+
     def test_folder_that_cannot_be_written(self):
         folder = os.path.join(self.dir, "locked")
         os.mkdir(folder)
@@ -350,23 +364,23 @@ class OutputFile(Workspace):
             f.write(b"precious\n")
         os.chmod(self.dir, 0o755)
         os.chmod(folder, 0o555)
-        extra = {}
-        if os.geteuid() == 0:
-            # Root writes through a read-only mode; an unprivileged user does not.
-            extra = {"user": "nobody", "group": "nogroup", "extra_groups": []}
-            try:
-                probe = run("--version", **extra)
-            except (OSError, subprocess.SubprocessError) as error:
-                self.skipTest(f"running as root and cannot drop to nobody: {error}")
-            if probe.returncode != 0:
-                self.skipTest("running as root and nobody cannot run vemora-gen here")
-        result = run("-n", "3", "-o", old, "%d", **extra)
+        result = run("-n", "3", "-o", old, "%d", **self.unprivileged())
         os.chmod(folder, 0o755)
         self.assertEqual(result.returncode, 1)
         self.assertIn(old, result.stderr.decode())
         self.assertIn("Permission denied", result.stderr.decode())
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assertEqual(os.listdir(folder), ["out.txt"])
+
+    def test_read_only_file_in_a_writable_folder(self):
+        os.chmod(self.dir, 0o777)
+        old = self.write_file("out.txt", b"precious\n", 0o444)
+        result = run("-n", "3", "-o", old, "%d", **self.unprivileged())
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(old, result.stderr.decode())
+        self.assertIn("Permission denied", result.stderr.decode())
+        self.assertEqual(self.read_file(old), b"precious\n")
+        self.assert_only("out.txt")
 
     def test_paths_that_cannot_hold_the_file(self):
         self.write_file("plain", b"a file, not a folder\n")
