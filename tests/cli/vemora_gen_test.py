@@ -496,6 +496,39 @@ class Progress(unittest.TestCase):
         received, _ = self.run_with_terminal_stderr(["-n", "2147483647", "%d"], seconds=120)
         self.assertRegex(received.decode(), r"\r\d+ / 2147483647 commands \(\d+%\)")
 
+    def test_line_cleared_when_the_run_ends(self):
+        # The run ends when its reader goes away after the line was drawn.
+        leader, follower = pty.openpty()
+        process = subprocess.Popen(
+            [GEN, "-n", "2147483647", "%d"], stdout=subprocess.PIPE, stderr=follower,
+            preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        os.close(follower)
+        received = b""
+        try:
+            while b"commands" not in received:
+                ready, _, _ = select.select([leader, process.stdout], [], [], 120)
+                self.assertTrue(ready, "no progress line within two minutes")
+                if process.stdout in ready:
+                    process.stdout.read1(1 << 20)
+                if leader in ready:
+                    received += os.read(leader, 4096)
+            process.stdout.close()
+            self.assertEqual(process.wait(timeout=60), 128 + signal.SIGPIPE)
+            while select.select([leader], [], [], 0.5)[0]:
+                try:
+                    chunk = os.read(leader, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                received += chunk
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(leader)
+        self.assertTrue(received.endswith(b"\r\x1b[K"), received[-60:])
+
     def test_short_run_shows_nothing(self):
         received, returncode = self.run_with_terminal_stderr(["-n", "10", "%d"], seconds=30)
         self.assertEqual(returncode, 0)
