@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPushButton>
 #include <QWidget>
 
@@ -22,9 +23,10 @@ void ModalCloser::expect(Handler handler) {
 
 void ModalCloser::poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == handled_ || !modal->isVisible())
+    if (!modal || !modal->isVisible() || showing_.contains(modal))
         return;
-    handled_ = modal;
+    showing_.append(modal);
+    modal->installEventFilter(this);
 
     SeenBox box;
     box.className = QString::fromLatin1(modal->metaObject()->className());
@@ -66,6 +68,15 @@ void ModalCloser::poll() {
         else
             modal->close();
     });
+}
+
+bool ModalCloser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        showing_.removeIf(
+            [watched](const QPointer<QWidget>& box) { return !box || box == watched; });
+        watched->removeEventFilter(this);
+    }
+    return false;
 }
 
 void UseOffscreenUnlessSet() {

@@ -44,11 +44,15 @@ public:
 
 private:
     void poll();
+    // Forgets a box once it hides, so a dialog shown again (one kept for a
+    // window's lifetime) counts as a new box, while a dialog that becomes
+    // active again when a box it opened closes does not.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTimer timer_;
     QList<Handler> pending_;
     QList<SeenBox> seen_;
-    QPointer<QWidget> handled_;
+    QList<QPointer<QWidget>> showing_; // handled and not yet hidden
     int unexpected_ = 0;
 };
 
