@@ -1,0 +1,51 @@
+#include "MainFrm.h"
+
+#include "SaveText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/TextBox.h"
+
+#include <QByteArray>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace {
+
+// Qt's own widget dialog rather than the desktop's: it looks and behaves the
+// same on every system, tests can drive it, and it asks before replacing a
+// file itself. It has no read-only check box to hide.
+QFileDialog* CreateSaveDialog(QWidget* owner) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOptions(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(QStringLiteral("文本文件(*.txt)"));
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+} // namespace
+
+void TMainForm::cxButton2Click() {
+    // Made on first use rather than at start-up: the dialog starts watching
+    // the file system as soon as it exists.
+    if (!SaveDialog1)
+        SaveDialog1 = CreateSaveDialog(this);
+    // The dialog's own name box keeps whatever was typed before a cancel;
+    // the next showing offers the last confirmed name instead.
+    SaveDialog1->selectFile(SaveDialog1FileName);
+    if (SaveDialog1FileName.isEmpty())
+        if (auto* nameBox = SaveDialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameBox->clear();
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return;
+    SaveDialog1FileName = SaveDialog1->selectedFiles().value(0);
+
+    // The box hands out UTF-8 with CR LF, exactly as the file should hold it:
+    // the system's 8-bit encoding here is the locale's, which Qt 6 takes to
+    // be UTF-8, so the bytes go to disk unconverted and without a BOM.
+    const std::string text = cxMemo2->textBytes();
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    if (const auto error = SaveTextFile(SaveDialog1FileName, bytes))
+        throw EPlatformError(*error);
+}

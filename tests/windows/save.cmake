@@ -1,0 +1,11 @@
+# The result file writer on its own, and "保存结果" driven through the real
+# save dialog. Both mount a small tmpfs where they may, for a full disk and a
+# read-only folder; elsewhere those cases skip and say why.
+foreach(test test_savetext test_save)
+  add_executable(${test} ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchMount.h)
+  set_target_properties(${test} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${test} PRIVATE vemora_windows Qt6::Test)
+  add_test(NAME ${test} COMMAND ${test})
+  set_tests_properties(${test} PROPERTIES LABELS windows)
+endforeach()
+target_link_libraries(test_save PRIVATE vemora_test_support)
