@@ -1,0 +1,26 @@
+#include "MainFrm.h"
+#include "platform/Fonts.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    InstallFontSubstitutions();
+    // The title the taskbar and the error box show. Not the display name: Qt
+    // would append that to every window's caption.
+    QApplication::setApplicationName(QStringLiteral("Vemora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemora.png")));
+
+    MainForm = new TMainForm;
+    const QRect screen = MainForm->screen()->availableGeometry();
+    MainForm->move(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, MainForm->size(), screen).topLeft());
+    MainForm->show();
+    const int exitCode = QApplication::exec();
+    delete MainForm;
+    MainForm = nullptr;
+    return exitCode;
+}
