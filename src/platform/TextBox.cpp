@@ -3,7 +3,11 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <cstdint>
+#include <new>
+
 TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
+    useUnstyledDocument();
     setUtf8(true);
     setMargins(0);
     setFolding(NoFoldStyle);
@@ -16,6 +20,22 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     applyLook();
+}
+
+void TTextBox::useUnstyledDocument() {
+    // Without a lexer every character has the default style, so the style
+    // byte Scintilla keeps per text byte would only double the memory of a
+    // large output. The document options are fixed when a document is made,
+    // hence a new one, taken before any document setting is applied. The
+    // view holds the only reference once ours is released; QScintilla's own
+    // record of the first document is used only for sharing documents
+    // between views, which this box never does.
+    // (QScintilla returns pointers as long, which holds one on this LP64
+    // platform.)
+    void* const document = reinterpret_cast<void*>(static_cast<std::intptr_t>(
+        SendScintilla(SCI_CREATEDOCUMENT, 0UL, long{SC_DOCUMENTOPTION_STYLES_NONE})));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
 }
 
 void TTextBox::applyLook() {
@@ -54,10 +74,46 @@ void TTextBox::setTextBytes(std::string_view bytes) {
 }
 
 void TTextBox::appendBytes(std::string_view bytes) {
-    if (!bytes.empty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    if (bytes.empty())
+        return;
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    // Scintilla turns a failed allocation into a status instead of letting
+    // it through; the caller learns of it the usual way.
+    if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
+        SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
+        throw std::bad_alloc();
+    }
 }
 
 void TTextBox::clearText() {
+    const TProgramEdits programEdits(*this);
     SendScintilla(SCI_CLEARALL);
+}
+
+void TTextBox::reserveForAppend(std::size_t bytes) {
+    // The box takes a new allocation when the room left is not larger than
+    // an insertion, hence one byte more.
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 1));
+    if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
+        SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
+        throw std::bad_alloc();
+    }
+}
+
+TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
+    : box_(box), collecting_(box.SendScintilla(SCI_GETUNDOCOLLECTION) != 0),
+      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)),
+      length_(box.SendScintilla(SCI_GETLENGTH)) {
+    box_.SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
+    box_.SendScintilla(SCI_SETMODEVENTMASK, 0);
+}
+
+TTextBox::TProgramEdits::~TProgramEdits() {
+    box_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask_));
+    box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
+    box_.SendScintilla(SCI_SETUNDOCOLLECTION, collecting_ ? 1 : 0);
+    if (box_.SendScintilla(SCI_GETLENGTH) != length_)
+        emit box_.textChanged();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,6 +24,11 @@ private slots:
     void bytesRoundTrip();
     void appendsAtTheEnd();
     void undoesTyping();
+    void keepsNoStyleBytes();
+    void clearingIsNotAnUndoStep();
+    void programEditsAreNotUndoSteps();
+    void programEditsReportOneChange();
+    void reservingKeepsTheText();
     void tabMovesToTheNextControl();
     void followsTheSurroundingFont();
 };
@@ -95,6 +101,66 @@ void TestTextBox::undoesTyping() {
     QVERIFY(box->isUndoAvailable());
     box->undo();
     QCOMPARE(box->textBytes(), std::string());
+}
+
+void TestTextBox::keepsNoStyleBytes() {
+    const long options = box->SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS);
+    QVERIFY(options & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+    // The new document still has the box's line ends and encoding.
+    QCOMPARE(box->eolMode(), QsciScintilla::EolWindows);
+    QVERIFY(box->isUtf8());
+}
+
+void TestTextBox::clearingIsNotAnUndoStep() {
+    QTest::keyClicks(box, "abc");
+    box->clearText();
+    QVERIFY(!box->isUndoAvailable());
+    box->undo();
+    QCOMPARE(box->textBytes(), std::string());
+    // Typing is recorded again afterwards.
+    QTest::keyClicks(box, "d");
+    QVERIFY(box->isUndoAvailable());
+}
+
+void TestTextBox::programEditsAreNotUndoSteps() {
+    QTest::keyClicks(box, "old");
+    {
+        const TTextBox::TProgramEdits programEdits(*box);
+        box->clearText();
+        box->appendBytes("new\r\n");
+        box->appendBytes("lines\r\n");
+    }
+    QVERIFY(!box->isUndoAvailable());
+    box->undo();
+    QCOMPARE(box->textBytes(), std::string("new\r\nlines\r\n"));
+    box->setCursorPosition(2, 0);
+    QTest::keyClicks(box, "x");
+    box->undo();
+    QCOMPARE(box->textBytes(), std::string("new\r\nlines\r\n"));
+}
+
+void TestTextBox::programEditsReportOneChange() {
+    QSignalSpy changes(box, &QsciScintilla::textChanged);
+    {
+        const TTextBox::TProgramEdits programEdits(*box);
+        for (int line = 0; line < 100; ++line)
+            box->appendBytes("line\r\n");
+        QCOMPARE(changes.count(), 0);
+    }
+    QCOMPARE(changes.count(), 1);
+    { const TTextBox::TProgramEdits nothingChanges(*box); }
+    QCOMPARE(changes.count(), 1);
+    // Single edits report themselves again.
+    box->appendBytes("more\r\n");
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestTextBox::reservingKeepsTheText() {
+    box->setTextBytes("a\r\n");
+    box->reserveForAppend(std::size_t{1} << 20);
+    QCOMPARE(box->textBytes(), std::string("a\r\n"));
+    box->appendBytes("b\r\n");
+    QCOMPARE(box->textBytes(), std::string("a\r\nb\r\n"));
 }
 
 void TestTextBox::tabMovesToTheNextControl() {
