@@ -1,5 +1,6 @@
 #include "platform/ProgressBar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -33,45 +34,99 @@ void TProgressBar::setMax(qint64 max) {
         return;
     max_ = max;
     position_ = std::min(position_, max_);
+    forgetPainted();
     scheduleIfChanged();
 }
 
 void TProgressBar::setPosition(qint64 position) {
     position_ = std::clamp(position, Minimum, max_);
-    scheduleIfChanged();
+    if (!looksAsPainted())
+        update();
 }
 
 int TProgressBar::percent() const {
-    const Wide share = DivideHalfEven(Wide(position_ - Minimum) * 100, Wide(max_) - Minimum);
-    return static_cast<int>(std::min<Wide>(share, 100));
+    return shown().percent;
 }
 
 QString TProgressBar::percentText() const {
     return QString::number(percent()) + QStringLiteral(" %");
 }
 
-int TProgressBar::filledWidth() const {
+int TProgressBar::filledWidth(qint64 position) const {
     const int inner = std::max(0, width() - 2);
-    return static_cast<int>(Wide(position_ - Minimum) * inner / (Wide(max_) - Minimum));
+    return static_cast<int>(Wide(position - Minimum) * inner / (Wide(max_) - Minimum));
+}
+
+TProgressBar::TShown TProgressBar::shownAt(qint64 position) const {
+    const Wide share = DivideHalfEven(Wide(position - Minimum) * 100, Wide(max_) - Minimum);
+    return {static_cast<int>(std::min<Wide>(share, 100)), filledWidth(position)};
 }
 
 TProgressBar::TShown TProgressBar::shown() const {
-    return {percent(), filledWidth()};
+    return shownAt(position_);
+}
+
+bool TProgressBar::looksAsPainted() const {
+    if (paintedFrom_ <= paintedTo_)
+        return position_ >= paintedFrom_ && position_ <= paintedTo_;
+    return shown() == painted_;
+}
+
+void TProgressBar::findPaintedRange() {
+    // Percentage and filled width never fall as the position rises, so the
+    // positions that look like this one form a range around it; its ends
+    // are found by halving, once per paint.
+    qint64 low = Minimum;
+    qint64 high = position_;
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (shownAt(middle) == painted_)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    paintedFrom_ = low;
+    low = position_;
+    high = max_;
+    while (low < high) {
+        const qint64 middle = high - (high - low) / 2;
+        if (shownAt(middle) == painted_)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    paintedTo_ = high;
+}
+
+void TProgressBar::forgetPainted() {
+    paintedFrom_ = 1;
+    paintedTo_ = 0;
 }
 
 void TProgressBar::scheduleIfChanged() {
-    if (shown() != painted_)
+    if (!looksAsPainted())
         update();
 }
 
 void TProgressBar::repaintIfChanged() {
-    if (shown() != painted_)
+    if (!looksAsPainted())
         repaint();
 }
 
 void TProgressBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    groove_ = QPixmap();
+    forgetPainted();
     update();
+}
+
+void TProgressBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::EnabledChange) {
+        groove_ = QPixmap();
+        update();
+    }
 }
 
 QSize TProgressBar::sizeHint() const {
@@ -80,16 +135,24 @@ QSize TProgressBar::sizeHint() const {
 
 void TProgressBar::paintEvent(QPaintEvent*) {
     painted_ = shown();
+    findPaintedRange();
     QPainter painter(this);
 
     // The frame and the empty track come from the desktop's style.
-    QStyleOptionProgressBar option;
-    option.initFrom(this);
-    option.minimum = 0;
-    option.maximum = 100;
-    option.progress = 0;
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    style()->drawControl(QStyle::CE_ProgressBarGroove, &option, &painter, this);
+    const qreal ratio = devicePixelRatioF();
+    if (groove_.size() != size() * ratio) {
+        groove_ = QPixmap(size() * ratio);
+        groove_.setDevicePixelRatio(ratio);
+        QPainter groovePainter(&groove_);
+        QStyleOptionProgressBar option;
+        option.initFrom(this);
+        option.minimum = 0;
+        option.maximum = 100;
+        option.progress = 0;
+        groovePainter.fillRect(rect(), palette().color(QPalette::Base));
+        style()->drawControl(QStyle::CE_ProgressBarGroove, &option, &groovePainter, this);
+    }
+    painter.drawPixmap(0, 0, groove_);
 
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const QRect filled(inner.left(), inner.top(), painted_.filledWidth, inner.height());

@@ -4,6 +4,7 @@
 // caller may move it after every one of millions of steps.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class TProgressBar : public QWidget {
@@ -35,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct TShown {
@@ -43,11 +45,22 @@ private:
         bool operator==(const TShown&) const = default;
     };
     TShown shown() const;
-    int filledWidth() const;
+    TShown shownAt(qint64 position) const;
+    int filledWidth(qint64 position) const;
+    bool looksAsPainted() const;
+    void findPaintedRange();
+    void forgetPainted();
     void scheduleIfChanged();
 
     static constexpr qint64 Minimum = 0;
     qint64 max_ = 100;
     qint64 position_ = 0;
     TShown painted_;
+    // The positions that look exactly as the last paint did, so that a move
+    // within them costs two comparisons; empty when unknown.
+    qint64 paintedFrom_ = 1;
+    qint64 paintedTo_ = 0;
+    // The desktop style's empty track at the bar's size: drawing it anew for
+    // each of a run's hundreds of paints would cost more than the run.
+    QPixmap groove_;
 };

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -33,7 +34,40 @@ private slots:
     void positionIsClamped();
     void clearKeepsTheMaximum();
     void repaintsOnlyWhenTheLookChanges();
+    void paintsOncePerLookOnTheWayUp_data();
+    void paintsOncePerLookOnTheWayUp();
+    void repaintsWhenGoingBack();
+    void repaintsAfterAResize();
+    void repaintsAfterANewMaximum();
 };
+
+namespace {
+// What the bar shows at a position, worked out on its own: the percentage
+// rounded halves to even, and the filled pixels of the inner width.
+struct TLook {
+    long long percent;
+    long long filled;
+    bool operator==(const TLook&) const = default;
+};
+
+TLook LookAt(long long position, long long max, long long inner) {
+    const long long hundredfold = position * 100;
+    long long percent = hundredfold / max;
+    const long long twiceRest = (hundredfold % max) * 2;
+    if (twiceRest > max || (twiceRest == max && percent % 2 == 1))
+        ++percent;
+    return {std::min(percent, 100LL), position * inner / max};
+}
+
+// A shown bar with its first paint done.
+void ShowBar(TCountingBar& bar, int width, qint64 max) {
+    bar.resize(width, 20);
+    bar.setMax(max);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+}
+} // namespace
 
 void TestProgressBar::startsEmptyOf100() {
     TProgressBar bar;
@@ -131,6 +165,86 @@ void TestProgressBar::repaintsOnlyWhenTheLookChanges() {
     QCOMPARE(bar.paints, before + 1);
     bar.repaintIfChanged();
     QCOMPARE(bar.paints, before + 1);
+}
+
+void TestProgressBar::paintsOncePerLookOnTheWayUp_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("max");
+    QTest::newRow("the window's bar, a million") << 675 << qint64(1000000);
+    QTest::newRow("fewer steps than pixels") << 675 << qint64(254);
+    QTest::newRow("narrow, odd count") << 37 << qint64(99999);
+    QTest::newRow("one step") << 675 << qint64(1);
+}
+
+void TestProgressBar::paintsOncePerLookOnTheWayUp() {
+    QFETCH(int, width);
+    QFETCH(qint64, max);
+    TCountingBar bar;
+    ShowBar(bar, width, max);
+    const int before = bar.paints;
+
+    int changes = 0;
+    TLook last = LookAt(0, max, width - 2);
+    for (qint64 position = 1; position <= max; ++position) {
+        bar.setPosition(position);
+        bar.repaintIfChanged();
+        const TLook look = LookAt(position, max, width - 2);
+        if (look != last)
+            ++changes;
+        last = look;
+        if (bar.paints - before != changes)
+            QFAIL(qPrintable(QStringLiteral("position %1: %2 paints for %3 changes")
+                                 .arg(position)
+                                 .arg(bar.paints - before)
+                                 .arg(changes)));
+    }
+    QCOMPARE(bar.percentText(), QString("100 %"));
+}
+
+void TestProgressBar::repaintsWhenGoingBack() {
+    TCountingBar bar;
+    ShowBar(bar, 675, 1000);
+    bar.setPosition(1000);
+    bar.repaintIfChanged();
+    const int before = bar.paints;
+    bar.clear();
+    bar.repaintIfChanged();
+    QCOMPARE(bar.paints, before + 1);
+    QCOMPARE(bar.percentText(), QString("0 %"));
+}
+
+void TestProgressBar::repaintsAfterAResize() {
+    TCountingBar bar;
+    ShowBar(bar, 675, 1000);
+    bar.setPosition(500);
+    bar.repaintIfChanged();
+    bar.resize(300, 20);
+    QCoreApplication::processEvents();
+    const int before = bar.paints;
+    // Position 501 shows the same percentage but, at the new width, the
+    // same pixels as 500 too: nothing to paint. The first pixel boundary
+    // after it is.
+    bar.setPosition(501);
+    bar.repaintIfChanged();
+    QCOMPARE(bar.paints, before);
+    qint64 position = 501;
+    while (LookAt(position, 1000, 298) == LookAt(500, 1000, 298))
+        ++position;
+    bar.setPosition(position);
+    bar.repaintIfChanged();
+    QCOMPARE(bar.paints, before + 1);
+}
+
+void TestProgressBar::repaintsAfterANewMaximum() {
+    TCountingBar bar;
+    ShowBar(bar, 675, 1000);
+    bar.setPosition(10);
+    bar.repaintIfChanged();
+    const int before = bar.paints;
+    bar.setMax(20);
+    bar.repaintIfChanged();
+    QCOMPARE(bar.paints, before + 1);
+    QCOMPARE(bar.percentText(), QString("50 %"));
 }
 
 VEMORA_GUI_TEST_MAIN(TestProgressBar)
