@@ -1,6 +1,7 @@
 // The result file writer on its own: the bytes that reach the disk, and what
 // is left on disk when the disk or the folder refuses them.
 #include "SaveText.h"
+#include "ScratchFiles.h"
 #include "ScratchMount.h"
 
 #include <QDir>
@@ -11,23 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
 
 QString Expected(const QString& path, const char* reason) {
     return QStringLiteral("Cannot create file \"%1\". %2")
