@@ -4,5 +4,5 @@ target_link_libraries(test_aboutform PRIVATE vemora_about vemora_test_support Qt
 # The committed icon files, checked against the picture built into the program.
 target_compile_definitions(test_aboutform PRIVATE
   VEMORA_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/src/resources")
-add_test(NAME test_aboutform COMMAND test_aboutform)
-set_tests_properties(test_aboutform PROPERTIES LABELS windows)
+add_test(NAME windows_test_aboutform COMMAND test_aboutform)
+set_tests_properties(windows_test_aboutform PROPERTIES LABELS windows)
