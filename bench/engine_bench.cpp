@@ -1,21 +1,29 @@
-// Commands per second and bytes per second of ExpandBatch on one core. The
-// sink only adds up sizes, so what is measured is building the text.
+// Commands per second and bytes per second of the engine on one core. The
+// sinks only add up sizes, so what is measured is building the text: one
+// command at a time (ExpandBatch), or back to back into blocks with a line
+// end after each (ExpandBatchJoined, as vemora-gen writes them).
 #include "expand/expand.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace {
 
 constexpr std::int32_t CommandsPerRun = 10'000'000;
+constexpr std::size_t JoinedBlockBytes = std::size_t{1} << 16;
+constexpr std::string_view LineEnd = "\n";
 
-void RunBatch(benchmark::State& state, const TExpandRequest& request) {
+// `expand(request, bytes)` runs one whole batch and adds its output's size
+// to `bytes`.
+template <class Expand>
+void Measure(benchmark::State& state, const TExpandRequest& request, Expand expand) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         std::uint64_t runBytes = 0;
-        ExpandBatch(request, [&runBytes](std::string_view command) { runBytes += command.size(); });
+        expand(request, runBytes);
         benchmark::DoNotOptimize(runBytes);
         bytes += runBytes;
     }
@@ -24,17 +32,47 @@ void RunBatch(benchmark::State& state, const TExpandRequest& request) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_PingSubnet(benchmark::State& state) {
+void OneByOne(const TExpandRequest& request, std::uint64_t& bytes) {
+    ExpandBatch(request, [&bytes](std::string_view command) { bytes += command.size(); });
+}
+
+// With progress reported after every command, as the window does it.
+void OneByOneWithProgress(const TExpandRequest& request, std::uint64_t& bytes) {
+    std::int32_t lastDone = 0;
+    ExpandBatch(
+        request, [&bytes](std::string_view command) { bytes += command.size(); },
+        [&lastDone](std::int32_t done, std::int32_t) { lastDone = done; });
+    benchmark::DoNotOptimize(lastDone);
+}
+
+void Joined(const TExpandRequest& request, std::uint64_t& bytes) {
+    ExpandBatchJoined(request, LineEnd, JoinedBlockBytes,
+                      [&bytes](std::string_view block) { bytes += block.size(); });
+}
+
+// With vemora-gen's progress check: a look every 65536 commands.
+void JoinedWithProgress(const TExpandRequest& request, std::uint64_t& bytes) {
+    std::int32_t looks = 0;
+    ExpandBatchJoined(
+        request, LineEnd, JoinedBlockBytes,
+        [&bytes](std::string_view block) { bytes += block.size(); },
+        [&looks](std::int32_t done, std::int32_t) {
+            if ((done & 0xFFFF) == 0)
+                benchmark::DoNotOptimize(++looks);
+        });
+}
+
+TExpandRequest PingSubnet() {
     TExpandRequest request;
     request.Template = "ping 192.168.1.%d";
     request.Rules[0].Base = 1;
     request.CommandCount = CommandsPerRun;
-    RunBatch(state, request);
+    return request;
 }
 
 // Five placeholders, each parameter in a different mode, and large values,
 // so every slot writes several digits and the repeat and cycle paths run.
-void BM_FivePlaceholdersMixedModes(benchmark::State& state) {
+TExpandRequest FivePlaceholdersMixedModes() {
     TExpandRequest request;
     request.Template = "useradd -u %d -g %d user%d_%d --comment %d";
     request.Rules[0] = {.Base = 10000, .Step = 1, .Mode = pmLinear};
@@ -43,35 +81,54 @@ void BM_FivePlaceholdersMixedModes(benchmark::State& state) {
     request.Rules[3] = {.Base = -50, .Step = 7, .Mode = pmLinear};
     request.Rules[4] = {.Base = 2147483000, .Step = 3, .Mode = pmCycle, .CycleCount = 250};
     request.CommandCount = CommandsPerRun;
-    RunBatch(state, request);
+    return request;
 }
 
-// With progress reported after every command, as the window does it.
-void BM_PingSubnetWithProgress(benchmark::State& state) {
+// A step whose digits change on every command, and a long text after the
+// placeholder, which goes out in several moves.
+TExpandRequest LargeStepLongTail() {
     TExpandRequest request;
-    request.Template = "ping 192.168.1.%d";
-    request.Rules[0].Base = 1;
+    request.Template = "curl -s https://example.invalid/items/%d?fields=name,size,owner,created,"
+                       "modified&format=json";
+    request.Rules[0] = {.Base = -400000000, .Step = 987654321, .Mode = pmLinear};
     request.CommandCount = CommandsPerRun;
-    std::uint64_t bytes = 0;
-    for (auto _ : state) {
-        std::uint64_t runBytes = 0;
-        std::int32_t lastDone = 0;
-        ExpandBatch(
-            request, [&runBytes](std::string_view command) { runBytes += command.size(); },
-            [&lastDone](std::int32_t done, std::int32_t) { lastDone = done; });
-        benchmark::DoNotOptimize(runBytes);
-        benchmark::DoNotOptimize(lastDone);
-        bytes += runBytes;
-    }
-    const auto commands = static_cast<double>(state.iterations()) * request.CommandCount;
-    state.counters["commands"] = benchmark::Counter(commands, benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    return request;
+}
+
+void BM_PingSubnet(benchmark::State& state) {
+    Measure(state, PingSubnet(), OneByOne);
+}
+void BM_FivePlaceholdersMixedModes(benchmark::State& state) {
+    Measure(state, FivePlaceholdersMixedModes(), OneByOne);
+}
+void BM_LargeStepLongTail(benchmark::State& state) {
+    Measure(state, LargeStepLongTail(), OneByOne);
+}
+void BM_PingSubnetWithProgress(benchmark::State& state) {
+    Measure(state, PingSubnet(), OneByOneWithProgress);
+}
+void BM_JoinedPingSubnet(benchmark::State& state) {
+    Measure(state, PingSubnet(), Joined);
+}
+void BM_JoinedFivePlaceholdersMixedModes(benchmark::State& state) {
+    Measure(state, FivePlaceholdersMixedModes(), Joined);
+}
+void BM_JoinedLargeStepLongTail(benchmark::State& state) {
+    Measure(state, LargeStepLongTail(), Joined);
+}
+void BM_JoinedPingSubnetWithProgress(benchmark::State& state) {
+    Measure(state, PingSubnet(), JoinedWithProgress);
 }
 
 } // namespace
 
 BENCHMARK(BM_PingSubnet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FivePlaceholdersMixedModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeStepLongTail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PingSubnetWithProgress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedFivePlaceholdersMixedModes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedLargeStepLongTail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnetWithProgress)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

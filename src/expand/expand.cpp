@@ -1,6 +1,7 @@
 #include "expand/expand.h"
 
 #include <charconv>
+#include <cstring>
 
 TTemplatePieces SplitTemplate(std::string_view templ) {
     TTemplatePieces pieces;
@@ -17,6 +18,35 @@ TTemplatePieces SplitTemplate(std::string_view templ) {
     }
     pieces.Segments[pieces.Placeholders] = rest;
     return pieces;
+}
+
+TCommandWriter::TCommandWriter(const TExpandRequest& request, std::string_view suffix)
+    : Source(SplitTemplate(request.Template)), Suffix(suffix),
+      // The bound is known, but stating it lets the compiler see every slot
+      // index stays inside the arrays.
+      Slots(std::min(Source.Placeholders, ParamCount)) {
+    for (int k = 0; k < Slots; ++k)
+        Texts[k] = TValueText::Start(request.Rules[k]);
+    for (int k = 0; k <= Slots; ++k) {
+        Sizes[k] = Source.Segments[k].size() + (k == Slots ? Suffix.size() : 0);
+        Offsets[k] = PaddedBytes;
+        PaddedBytes += Sizes[k] + SegmentBlock;
+        Longest += Sizes[k];
+    }
+    Longest += MaxValueDigits * static_cast<std::size_t>(Slots);
+}
+
+void TCommandWriter::PlacePieces(char* at) {
+    std::memset(at, 0, PaddedBytes);
+    for (int k = 0; k <= Slots; ++k) {
+        const std::string_view segment = Source.Segments[k];
+        char* const piece = at + Offsets[k];
+        if (!segment.empty())
+            std::memcpy(piece, segment.data(), segment.size());
+        if (k == Slots && !Suffix.empty())
+            std::memcpy(piece + segment.size(), Suffix.data(), Suffix.size());
+    }
+    Pieces = at;
 }
 
 // Wrap-around arithmetic is done on unsigned 32-bit numbers, where it is

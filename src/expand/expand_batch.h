@@ -1,17 +1,21 @@
-// ExpandBatch and the pieces it shares with ExpandCommand. Included by
-// expand.h; a template so that the caller's sink and progress inline into
-// the per-command loop.
+// ExpandBatch, ExpandBatchJoined and the pieces they share with
+// ExpandCommand. Included by expand.h; templates so that the caller's sinks
+// and progress inline into the per-command loop.
 #pragma once
 
 #include "expand/expand.h"
+#include "expand/value_text.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 // A template cut at its first up to five "%d": Segments[0] precedes the first
@@ -24,141 +28,223 @@ struct TTemplatePieces {
 
 TTemplatePieces SplitTemplate(std::string_view templ);
 
-// The longest decimal text of a 32-bit value: "-2147483648".
-inline constexpr std::size_t MaxValueDigits = 11;
-
-// Text between placeholders up to this long is copied with one fixed-size
-// move instead of a call to memcpy with a variable length.
+// Literal text is copied in moves of this fixed size instead of calls to
+// memcpy with a variable length.
 inline constexpr std::size_t SegmentBlock = 16;
 
-// Walks one parameter's value from command to command without a division:
-// after Period commands the value either restarts at the base (cycle) or
-// moves by PeriodStep (repeat); in between it moves by InnerStep (linear and
-// cycle). The counter does not come back to 0 within a 32-bit run, so a
-// Period of 0 stands for "never".
-struct TValueCursor {
-    std::uint32_t Value = 0;
-    std::uint32_t Base = 0;
-    std::uint32_t InnerStep = 0;
-    std::uint32_t PeriodStep = 0;
-    std::uint32_t Period = 0;
-    std::uint32_t Counter = 0;
-    bool RestartsAtBase = false;
+// Builds the commands of one run one after another. The literal pieces (the
+// text before, between and after the placeholders, the last one followed by
+// the caller's suffix) are kept in the run's buffer, each padded with a block
+// of zeros, so that a short one is copied with a single load and store.
+class TCommandWriter {
+public:
+    TCommandWriter(const TExpandRequest& request, std::string_view suffix);
 
-    // Counts are taken as ExpandCommand's signed div and mod read them, so an
-    // unchecked negative count gives the same values here as there; a zero
-    // count keeps the base.
-    static TValueCursor Start(const TParamRule& rule) {
-        TValueCursor cursor;
-        const auto base = static_cast<std::uint32_t>(rule.Base);
-        const auto step = static_cast<std::uint32_t>(rule.Step);
-        cursor.Value = base;
-        cursor.Base = base;
-        switch (rule.Mode) {
-        case pmRepeat:
-            if (rule.RepeatCount != 0) {
-                cursor.Period = Magnitude(rule.RepeatCount);
-                cursor.PeriodStep = rule.RepeatCount > 0 ? step : 0u - step;
-            }
-            break;
-        case pmCycle:
-            if (rule.CycleCount != 0) {
-                cursor.Period = Magnitude(rule.CycleCount);
-                cursor.InnerStep = step;
-                cursor.RestartsAtBase = true;
-            }
-            break;
-        default:
-            cursor.InnerStep = step;
-            break;
-        }
-        return cursor;
+    // Room the padded pieces take in the run's buffer.
+    std::size_t PieceBytes() const { return PaddedBytes; }
+    // Bytes of the longest command the run can build, suffix included.
+    std::size_t LongestCommand() const { return Longest; }
+    // Copies the pieces to `at`, where they must stay for the whole run.
+    void PlacePieces(char* at);
+
+    int Placeholders() const { return Slots; }
+
+    // Builds the next command at `out` and returns its end. Up to
+    // SegmentBlock bytes past the end may be overwritten. The number of
+    // placeholders is a constant here, so the slots unroll into straight code.
+    template <int Count> VEMORA_EXPAND_INLINE char* Write(char* out) {
+        return WriteSlots<0, Count>(CopyPiece(out, 0));
     }
-
-    void Advance() {
-        if (++Counter == Period) {
-            Counter = 0;
-            Value = RestartsAtBase ? Base : Value + PeriodStep;
-        } else {
-            Value += InnerStep;
-        }
-    }
-
-    std::int32_t Current() const { return static_cast<std::int32_t>(Value); }
 
 private:
-    static std::uint32_t Magnitude(std::int32_t count) {
-        const auto bits = static_cast<std::uint32_t>(count);
-        return count < 0 ? 0u - bits : bits;
+    template <int K, int Count> VEMORA_EXPAND_INLINE char* WriteSlots(char* out) {
+        if constexpr (K < Count) {
+            out = Texts[K].Write(out);
+            out = CopyPiece(out, K + 1);
+            Texts[K].Advance();
+            return WriteSlots<K + 1, Count>(out);
+        } else {
+            return out;
+        }
     }
+
+    // Pieces longer than this go to memcpy, which moves wider blocks.
+    static constexpr std::size_t LoopedCopyLimit = 4 * SegmentBlock;
+
+    VEMORA_EXPAND_INLINE char* CopyPiece(char* out, int piece) const {
+        const char* const from = Pieces + Offsets[piece];
+        const std::size_t size = Sizes[piece];
+        if (size > LoopedCopyLimit) [[unlikely]] {
+            std::memcpy(out, from, size);
+            return out + size;
+        }
+        std::memcpy(out, from, SegmentBlock);
+        for (std::size_t done = SegmentBlock; done < size; done += SegmentBlock)
+            std::memcpy(out + done, from + done, SegmentBlock);
+        return out + size;
+    }
+
+    TTemplatePieces Source;
+    std::string_view Suffix;
+    int Slots = 0;
+    std::array<TValueText, ParamCount> Texts{};
+    std::array<std::size_t, ParamCount + 1> Sizes{};
+    std::array<std::size_t, ParamCount + 1> Offsets{};
+    std::size_t PaddedBytes = 0;
+    std::size_t Longest = 0;
+    const char* Pieces = nullptr;
 };
+
+// Where commands are built, for the one loop below: Next() is where the
+// next command goes, Done(end) takes it once built, Finish() ends the run.
+
+// Every command at the start of one buffer, handed to the sink alone.
+template <class Sink> class TCommandAlone {
+public:
+    explicit TCommandAlone(Sink& sink) : CommandSink(sink) {}
+
+    std::size_t AreaBytes(std::size_t longestCommand) const { return longestCommand; }
+    void Start(char* area) { Begin = area; }
+    VEMORA_EXPAND_INLINE char* Next() const { return Begin; }
+    VEMORA_EXPAND_INLINE void Done(const char* end) {
+        CommandSink(std::string_view(Begin, static_cast<std::size_t>(end - Begin)));
+    }
+    void Finish() {}
+
+private:
+    Sink& CommandSink;
+    char* Begin = nullptr;
+};
+
+// Commands back to back in one block, handed over whenever the block has no
+// room left for the longest command, and once more at the end.
+template <class BlockSink> class TCommandsJoined {
+public:
+    TCommandsJoined(BlockSink& sink, std::size_t blockBytes) : Sink(sink), BlockBytes(blockBytes) {}
+
+    std::size_t AreaBytes(std::size_t longestCommand) {
+        Longest = longestCommand;
+        Capacity = std::max(BlockBytes, longestCommand);
+        return Capacity;
+    }
+    void Start(char* area) {
+        Begin = area;
+        At = area;
+        LastStart = area + (Capacity - Longest);
+    }
+    VEMORA_EXPAND_INLINE char* Next() const { return At; }
+    VEMORA_EXPAND_INLINE void Done(char* end) {
+        At = end;
+        if (At > LastStart)
+            HandOver();
+    }
+    void Finish() {
+        if (At != Begin)
+            HandOver();
+    }
+
+private:
+    void HandOver() {
+        Sink(std::string_view(Begin, static_cast<std::size_t>(At - Begin)));
+        At = Begin;
+    }
+
+    BlockSink& Sink;
+    std::size_t BlockBytes;
+    std::size_t Capacity = 0;
+    std::size_t Longest = 0;
+    char* Begin = nullptr;
+    char* At = nullptr;
+    char* LastStart = nullptr; // the last place where the longest command still fits
+};
+
+// The one loop behind both front doors, for `Count` placeholders. The
+// writer is a copy that nothing outside the loop can reach, so the caller's
+// sinks cannot make the compiler reload it.
+template <int Count, class Placement, class Progress>
+void RunCommands(TCommandWriter writer, Placement& placement, Progress& progress,
+                 std::int32_t total) {
+    for (std::int32_t j = 0; j < total; ++j) {
+        placement.Done(writer.template Write<Count>(placement.Next()));
+        progress(j + 1, total);
+    }
+}
+
+// One allocation for the whole run: the padded pieces, then the area the
+// placement builds commands in.
+template <class Placement, class Progress>
+void BuildCommands(const TExpandRequest& request, std::string_view suffix, Placement& placement,
+                   Progress& progress) {
+    const std::int32_t total = request.CommandCount;
+    if (total <= 0)
+        return;
+
+    TCommandWriter writer(request, suffix);
+    const std::size_t areaBytes = placement.AreaBytes(writer.LongestCommand());
+    // A block size near the top of the range must not wrap into a small
+    // buffer.
+    if (areaBytes > std::numeric_limits<std::size_t>::max() - SegmentBlock - writer.PieceBytes())
+        throw std::bad_alloc();
+    const auto buffer =
+        std::make_unique_for_overwrite<char[]>(writer.PieceBytes() + areaBytes + SegmentBlock);
+    writer.PlacePieces(buffer.get());
+    placement.Start(buffer.get() + writer.PieceBytes());
+
+    switch (writer.Placeholders()) {
+    case 0:
+        RunCommands<0>(writer, placement, progress, total);
+        break;
+    case 1:
+        RunCommands<1>(writer, placement, progress, total);
+        break;
+    case 2:
+        RunCommands<2>(writer, placement, progress, total);
+        break;
+    case 3:
+        RunCommands<3>(writer, placement, progress, total);
+        break;
+    case 4:
+        RunCommands<4>(writer, placement, progress, total);
+        break;
+    default:
+        RunCommands<ParamCount>(writer, placement, progress, total);
+        break;
+    }
+    placement.Finish();
+}
 
 // sink(std::string_view command) is called right after command j is built;
 // progress(std::int32_t done, std::int32_t total) is then called with j + 1
 // and CommandCount. The text handed to the sink lives only during the call.
 template <class Sink, class Progress>
 void ExpandBatch(const TExpandRequest& request, Sink&& sink, Progress&& progress) {
-    const std::int32_t total = request.CommandCount;
-    if (total <= 0)
-        return;
-
-    const TTemplatePieces pieces = SplitTemplate(request.Template);
-    // The bound is known, but stating it lets the compiler see every slot
-    // index stays inside the arrays.
-    const int slots = std::min(pieces.Placeholders, ParamCount);
-    std::array<TValueCursor, ParamCount> cursors{};
-    for (int k = 0; k < ParamCount; ++k)
-        cursors[k] = TValueCursor::Start(request.Rules[k]);
-    std::size_t capacity = 0;
-    for (int k = 0; k <= slots; ++k)
-        capacity += pieces.Segments[k].size();
-    capacity += MaxValueDigits * static_cast<std::size_t>(slots);
-
-    // The segments after the placeholders are kept each followed by a block
-    // of zeros, so that a short one can be copied as one fixed-size block (a
-    // single load and store) into the command, which has the same slack.
-    std::array<std::size_t, ParamCount> sizes{};
-    std::array<std::size_t, ParamCount> offsets{};
-    std::size_t segmentBytes = 0;
-    for (int k = 0; k < slots; ++k) {
-        sizes[k] = pieces.Segments[k + 1].size();
-        offsets[k] = segmentBytes;
-        segmentBytes += sizes[k] + SegmentBlock;
-    }
-
-    // One allocation for the whole run: the command being built, then the
-    // padded segments. The text before the first placeholder never changes,
-    // so it is written once.
-    const std::size_t commandBytes = capacity + SegmentBlock;
-    const auto buffer = std::make_unique<char[]>(commandBytes + segmentBytes);
-    char* const begin = buffer.get();
-    char* const segments = begin + commandBytes;
-    for (int k = 0; k < slots; ++k)
-        if (sizes[k] != 0)
-            std::memcpy(segments + offsets[k], pieces.Segments[k + 1].data(), sizes[k]);
-    const std::string_view head = pieces.Segments[0];
-    if (!head.empty())
-        std::memcpy(begin, head.data(), head.size());
-    char* const afterHead = begin + head.size();
-    char* const limit = begin + capacity;
-
-    for (std::int32_t j = 0; j < total; ++j) {
-        char* out = afterHead;
-        for (int k = 0; k < slots; ++k) {
-            out = std::to_chars(out, limit, cursors[k].Current()).ptr;
-            const char* const segment = segments + offsets[k];
-            if (sizes[k] <= SegmentBlock)
-                std::memcpy(out, segment, SegmentBlock);
-            else
-                std::memcpy(out, segment, sizes[k]);
-            out += sizes[k];
-            cursors[k].Advance();
-        }
-        sink(std::string_view(begin, static_cast<std::size_t>(out - begin)));
-        progress(j + 1, total);
-    }
+    TCommandAlone<std::remove_reference_t<Sink>> placement(sink);
+    BuildCommands(request, {}, placement, progress);
 }
 
 template <class Sink> void ExpandBatch(const TExpandRequest& request, Sink&& sink) {
     ExpandBatch(request, std::forward<Sink>(sink), [](std::int32_t, std::int32_t) {});
+}
+
+// The same commands, each followed by `suffix` (a line end, say), built back
+// to back straight into a block of about `blockBytes` that blockSink
+// (std::string_view block) receives whenever it is full, and once more at
+// the end if anything is left; never an empty block, never a command cut in
+// two. A block is "full" when the longest command the template can give no
+// longer fits, so blocks run from blockBytes less one such command up to
+// blockBytes, or hold a single command when that is longer than blockBytes.
+// progress(done, total) follows each command, after any block that command
+// completed. The block lives only during the call.
+template <class BlockSink, class Progress>
+void ExpandBatchJoined(const TExpandRequest& request, std::string_view suffix,
+                       std::size_t blockBytes, BlockSink&& blockSink, Progress&& progress) {
+    TCommandsJoined<std::remove_reference_t<BlockSink>> placement(blockSink, blockBytes);
+    BuildCommands(request, suffix, placement, progress);
+}
+
+template <class BlockSink>
+void ExpandBatchJoined(const TExpandRequest& request, std::string_view suffix,
+                       std::size_t blockBytes, BlockSink&& blockSink) {
+    ExpandBatchJoined(request, suffix, blockBytes, std::forward<BlockSink>(blockSink),
+                      [](std::int32_t, std::int32_t) {});
 }

@@ -1,5 +1,7 @@
 // What the user sees in the output: the first commands of typical and tricky
 // templates, built one at a time and as a batch.
+#include "JoinedRun.h"
+
 #include "expand/expand.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,28 @@ TEST_P(ExpandCommandRows, WholeBatch) {
     const TCommandsRow& row = GetParam();
     EXPECT_EQ(RunBatch(row.Template, row.Rules, static_cast<std::int32_t>(row.Expected.size())),
               row.Expected);
+}
+
+// Each row's commands, now back to back with a line end after each, in
+// blocks from smaller than one command to larger than the whole run.
+TEST_P(ExpandCommandRows, JoinedBatch) {
+    const TCommandsRow& row = GetParam();
+    const TExpandRequest request{.Template = row.Template,
+                                 .Rules = row.Rules,
+                                 .CommandCount = static_cast<std::int32_t>(row.Expected.size())};
+    for (const std::string_view suffix : {"\r\n", "\n", ""}) {
+        const std::size_t longest = LongestCommand(request, suffix);
+        const std::size_t shortOfOne = longest > 0 ? longest - 1 : 0;
+        for (const std::size_t blockBytes : {std::size_t{0}, std::size_t{1}, shortOfOne, longest,
+                                             longest + 1, 2 * longest + 5, std::size_t{1} << 16}) {
+            SCOPED_TRACE("suffix of " + std::to_string(suffix.size()) + " bytes, blocks of " +
+                         std::to_string(blockBytes));
+            const TJoinedRun run = RunJoined(request, suffix, blockBytes);
+            EXPECT_TRUE(BlocksHoldCommands(run.Blocks, row.Expected, suffix, blockBytes, longest));
+            EXPECT_EQ(run.ProgressReports, request.CommandCount);
+            EXPECT_TRUE(run.ProgressInOrder);
+        }
+    }
 }
 
 TParamRules Defaults() {

@@ -1,6 +1,8 @@
 // The engine against a deliberately plain model of the same rules: 64-bit
 // arithmetic wrapped to 32 bits at the end, and a search-and-replace loop,
 // over random templates and rules.
+#include "JoinedRun.h"
+
 #include "expand/expand.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,45 @@ TEST(ModelComparison, BatchMatchesModelForEveryCommand) {
             ++j;
         });
         ASSERT_EQ(j, std::max(request.CommandCount, 0));
+    }
+}
+
+// Block sizes mostly below a few commands, so that blocks end everywhere,
+// sometimes below a single command, sometimes larger than the whole run.
+std::size_t RandomBlockBytes(std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+    case 0:
+        return std::uniform_int_distribution<std::size_t>(0, 8)(random);
+    case 1:
+        return std::uniform_int_distribution<std::size_t>(9, 200)(random);
+    case 2:
+        return std::uniform_int_distribution<std::size_t>(201, 5000)(random);
+    default:
+        return std::size_t{1} << 16;
+    }
+}
+
+TEST(ModelComparison, JoinedBatchMatchesModelForEveryCommand) {
+    static const std::string_view Suffixes[] = {"\r\n", "\n", ""};
+    for (unsigned seed = 1; seed <= SeedCount; ++seed) {
+        std::mt19937 random(seed);
+        TExpandRequest request{.Template = RandomTemplate(random),
+                               .Rules = RandomRules(random),
+                               .CommandCount =
+                                   std::uniform_int_distribution<std::int32_t>(0, 60)(random)};
+        const std::string_view suffix = Suffixes[seed % std::size(Suffixes)];
+        const std::size_t blockBytes = RandomBlockBytes(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
+                     "\", blocks of " + std::to_string(blockBytes) + ", suffix of " +
+                     std::to_string(suffix.size()) + " bytes");
+        std::vector<std::string> model;
+        for (std::int32_t j = 0; j < request.CommandCount; ++j)
+            model.push_back(ModelCommand(request.Template, request.Rules, j));
+        const TJoinedRun run = RunJoined(request, suffix, blockBytes);
+        ASSERT_TRUE(BlocksHoldCommands(run.Blocks, model, suffix, blockBytes,
+                                       LongestCommand(request, suffix)));
+        ASSERT_EQ(run.ProgressReports, std::max(request.CommandCount, 0));
+        ASSERT_TRUE(run.ProgressInOrder);
     }
 }
 

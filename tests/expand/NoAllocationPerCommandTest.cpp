@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <tuple>
 
 namespace {
 std::atomic<std::int64_t> Allocations{0};
@@ -42,44 +44,57 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace {
 
-std::int64_t AllocationsDuringBatch(const TExpandRequest& request) {
+enum TFrontDoor { fdOneByOne, fdJoined };
+
+std::int64_t AllocationsDuringBatch(const TExpandRequest& request, TFrontDoor door) {
     std::uint64_t bytes = 0;
     std::int32_t lastDone = 0;
+    const auto progress = [&lastDone](std::int32_t done, std::int32_t) { lastDone = done; };
     const std::int64_t before = Allocations.load();
-    ExpandBatch(
-        request, [&bytes](std::string_view command) { bytes += command.size(); },
-        [&lastDone](std::int32_t done, std::int32_t) { lastDone = done; });
+    if (door == fdOneByOne)
+        ExpandBatch(
+            request, [&bytes](std::string_view command) { bytes += command.size(); }, progress);
+    else
+        // Blocks of a few commands, so that many are handed over.
+        ExpandBatchJoined(
+            request, "\r\n", 256, [&bytes](std::string_view block) { bytes += block.size(); },
+            progress);
     const std::int64_t during = Allocations.load() - before;
     EXPECT_EQ(lastDone, request.CommandCount);
     EXPECT_GT(bytes, 0u);
     return during;
 }
 
-class NoAllocationPerCommand : public testing::TestWithParam<const char*> {};
+class NoAllocationPerCommand : public testing::TestWithParam<std::tuple<const char*, TFrontDoor>> {
+};
 
 TEST_P(NoAllocationPerCommand, ShortAndLongRunAllocateAlike) {
-    TExpandRequest request{.Template = GetParam()};
+    const auto [templ, door] = GetParam();
+    TExpandRequest request{.Template = templ};
     request.Rules[1] = {.Base = 2147483000, .Step = 97, .Mode = pmRepeat, .RepeatCount = 3};
     request.Rules[2] = {.Base = -5, .Step = -1, .Mode = pmCycle, .CycleCount = 1000};
     request.CommandCount = 1000;
-    const std::int64_t shortRun = AllocationsDuringBatch(request);
+    const std::int64_t shortRun = AllocationsDuringBatch(request, door);
     request.CommandCount = 100000;
-    const std::int64_t longRun = AllocationsDuringBatch(request);
+    const std::int64_t longRun = AllocationsDuringBatch(request, door);
     EXPECT_EQ(longRun, shortRun);
     EXPECT_LE(longRun, 1);
 }
 
-std::string TemplateName(const testing::TestParamInfo<const char*>& info) {
-    static const char* const Names[] = {"OnePlaceholder", "FivePlaceholdersLongTail",
-                                        "NoPlaceholder"};
-    return Names[info.index];
+std::string CaseName(const testing::TestParamInfo<NoAllocationPerCommand::ParamType>& info) {
+    static const char* const Templates[] = {"OnePlaceholder", "FivePlaceholdersLongTail",
+                                            "NoPlaceholder"};
+    static const char* const Doors[] = {"OneByOne", "Joined"};
+    return std::string(Templates[info.index / 2]) + Doors[std::get<1>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, NoAllocationPerCommand,
-                         testing::Values("ping 192.168.1.%d",
-                                         "useradd -u %d -g %d user%d_%d --comment %d and a tail "
-                                         "well past any small string buffer %d",
-                                         "no placeholder at all"),
-                         TemplateName);
+                         testing::Combine(testing::Values("ping 192.168.1.%d",
+                                                          "useradd -u %d -g %d user%d_%d "
+                                                          "--comment %d and a tail well past "
+                                                          "any small string buffer %d",
+                                                          "no placeholder at all"),
+                                          testing::Values(fdOneByOne, fdJoined)),
+                         CaseName);
 
 } // namespace
