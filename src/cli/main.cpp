@@ -4,8 +4,8 @@
 
 #include "CliOptions.h"
 #include "FileError.h"
-#include "OutputBuffer.h"
 #include "OutputFile.h"
+#include "OutputWriter.h"
 #include "ProgressLine.h"
 #include "TemplateFile.h"
 #include "Usage.h"
@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -26,22 +27,26 @@ constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2; // also a request the engine refuses
 constexpr int ExitClosedPipe = 128 + SIGPIPE;
 
+// Large enough that a write(2) costs next to nothing per command, small
+// enough to stay in the processor's cache while it is filled.
+constexpr std::size_t BlockBytes = std::size_t{1} << 16;
+
 void PrintError(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
 
-void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOutputBuffer& out,
+void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOutputWriter& out,
                    bool showProgress) {
-    auto sink = [&](std::string_view command) { out.AppendLine(command, lineEnd); };
+    auto blockSink = [&out](std::string_view block) { out.Write(block); };
     if (showProgress) {
         TProgressLine progress;
-        ExpandBatch(request, sink,
-                    [&](std::int32_t done, std::int32_t total) { progress.Report(done, total); });
+        ExpandBatchJoined(
+            request, lineEnd, BlockBytes, blockSink,
+            [&progress](std::int32_t done, std::int32_t total) { progress.Report(done, total); });
     } else {
-        ExpandBatch(request, sink);
+        ExpandBatchJoined(request, lineEnd, BlockBytes, blockSink);
     }
-    out.Flush();
 }
 
 int Run(TCliOptions& options) {
@@ -63,11 +68,11 @@ int Run(TCliOptions& options) {
     }
     if (options.OutputPath) {
         TOutputFile file(*options.OutputPath);
-        TOutputBuffer out(file.Fd(), file.Path());
+        TOutputWriter out(file.Fd(), file.Path());
         WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(false));
         file.Commit();
     } else {
-        TOutputBuffer out(STDOUT_FILENO, "standard output");
+        TOutputWriter out(STDOUT_FILENO, "standard output");
         WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(true));
     }
     return 0;
