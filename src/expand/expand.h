@@ -36,4 +36,4 @@ std::int32_t ParamValue(const TParamRule& rule, std::int32_t j);
 // Command j: the first five "%d" replaced by the values of rules 1..5.
 std::string ExpandCommand(std::string_view templ, const TParamRules& rules, std::int32_t j);
 
-#include "expand/expand_batch.h" // ExpandBatch, a template so the sink inlines
+#include "expand/expand_batch.h" // ExpandBatch, ExpandBatchJoined: templates, so the sinks inline

@@ -158,11 +158,9 @@ private:
     char* LastStart = nullptr; // the last place where the longest command still fits
 };
 
-// The one loop behind both front doors, for `Count` placeholders. The
-// writer is a copy that nothing outside the loop can reach, so the caller's
-// sinks cannot make the compiler reload it.
+// The one loop behind both front doors, for `Count` placeholders.
 template <int Count, class Placement, class Progress>
-void RunCommands(TCommandWriter writer, Placement& placement, Progress& progress,
+void RunCommands(TCommandWriter& writer, Placement& placement, Progress& progress,
                  std::int32_t total) {
     for (std::int32_t j = 0; j < total; ++j) {
         placement.Done(writer.template Write<Count>(placement.Next()));

@@ -182,7 +182,7 @@ private:
     };
 
     // The eight decimal digits of n < 10^8, leading zeros included, one per
-    // byte with the first digit in the lowest byte: two four-digit halves
+    // byte with the first digit in the lowest-order byte: two four-digit halves
     // split into pairs, then into digits, all lanes at once.
     static std::uint64_t EightDigits(std::uint32_t n) {
         std::uint64_t x = (n / 10000) | (std::uint64_t{n % 10000} << 32);
