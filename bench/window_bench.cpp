@@ -7,11 +7,8 @@
 //
 // Each run prints one line of key=value figures; bench/window-bench runs
 // each case in a fresh process so that the peak memory is that case's.
-// The engine comes before any Qt header: Qt defines "slots" as a word of its
-// own, and the batch loop uses it as a name.
-#include "expand/expand.h"
-
 #include "MainFrm.h"
+#include "expand/expand.h"
 #include "platform/Fonts.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"

@@ -1,18 +1,14 @@
 // "生成命令": the window read into a request, checked and narrowed, then the
 // engine's commands poured into the output box while the progress bar moves.
-// The engine comes before any Qt header: Qt defines "slots" as a word of its
-// own, and the batch loop uses it as a name.
-#include "expand/expand.h"
-
 #include "MainFrm.h"
 
 #include "MainFrmOutputLimit.h"
 #include "expand/check.h"
+#include "expand/expand.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
-#include "platform/TextBoxFeed.h"
 
 #include <QCheckBox>
 
@@ -71,14 +67,15 @@ void FillOutput(const TExpandRequest& request, TTextBox& box, TProgressBar& bar)
     try {
         const TTextBox::TProgramEdits programEdits(box);
         box.reserveForAppend(OutputBytes(request, GenerateOutputLimit()));
-        TTextBoxFeed feed(box);
-        ExpandBatch(
-            request, [&feed](std::string_view command) { feed.appendLine(command); },
+        // One append costs the box about what one line would, so the lines go
+        // in as pieces of a few MiB; larger pieces measured no faster.
+        constexpr std::size_t pieceBytes = std::size_t{4} << 20;
+        ExpandBatchJoined(
+            request, "\r\n", pieceBytes, [&box](std::string_view piece) { box.appendBytes(piece); },
             [&bar](std::int32_t done, std::int32_t) {
                 bar.setPosition(done);
                 bar.repaintIfChanged();
             });
-        feed.finish();
     } catch (...) {
         box.clearText();
         bar.clear();

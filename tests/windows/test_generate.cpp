@@ -1,12 +1,11 @@
 // "生成命令" driven by clicks: the output of the request the window holds,
 // the refusals and where the focus goes, the overflow and out-of-memory
 // errors, and what the output box and the progress bar keep in each case.
-#include "expand/expand.h" // before Qt, which defines "slots"
-
 #include "MainFormFixture.h"
 #include "MainFrmOutputLimit.h"
 #include "ModalCloser.h"
 
+#include "expand/expand.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
