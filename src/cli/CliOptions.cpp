@@ -20,16 +20,16 @@ enum TOptionKind : std::uint8_t {
     okCycle,
 };
 
-struct TOptionSpec {
+struct TOptionInfo {
     std::string Long;
     char Short = 0;
     TOptionKind Kind;
     int Param = 0; // 0..4 for the per-parameter options
 };
 
-const std::vector<TOptionSpec>& OptionTable() {
-    static const std::vector<TOptionSpec> table = [] {
-        std::vector<TOptionSpec> specs = {
+const std::vector<TOptionInfo>& OptionTable() {
+    static const std::vector<TOptionInfo> table = [] {
+        std::vector<TOptionInfo> options = {
             {"help", 'h', okHelp},
             {"version", 0, okVersion},
             {"template-file", 'f', okTemplateFile},
@@ -41,23 +41,23 @@ const std::vector<TOptionSpec>& OptionTable() {
             {{"base", okBase}, {"step", okStep}, {"repeat", okRepeat}, {"cycle", okCycle}}};
         for (const auto& [stem, kind] : perParam)
             for (int k = 0; k < ParamCount; ++k)
-                specs.push_back({std::string(stem) + std::to_string(k + 1), 0, kind, k});
-        return specs;
+                options.push_back({std::string(stem) + std::to_string(k + 1), 0, kind, k});
+        return options;
     }();
     return table;
 }
 
-const TOptionSpec* FindLong(std::string_view name) {
-    for (const TOptionSpec& spec : OptionTable())
-        if (spec.Long == name)
-            return &spec;
+const TOptionInfo* FindLong(std::string_view name) {
+    for (const TOptionInfo& option : OptionTable())
+        if (option.Long == name)
+            return &option;
     return nullptr;
 }
 
-const TOptionSpec* FindShort(char name) {
-    for (const TOptionSpec& spec : OptionTable())
-        if (spec.Short != 0 && spec.Short == name)
-            return &spec;
+const TOptionInfo* FindShort(char name) {
+    for (const TOptionInfo& option : OptionTable())
+        if (option.Short != 0 && option.Short == name)
+            return &option;
     return nullptr;
 }
 
@@ -97,17 +97,17 @@ struct TParser {
     std::vector<std::string_view> Positional;
 
     // Returns an error message, or nothing when the value was taken.
-    std::optional<TUsageError> Apply(const TOptionSpec& spec, std::string_view shown,
+    std::optional<TUsageError> Apply(const TOptionInfo& option, std::string_view shown,
                                      std::string_view value) {
-        if (spec.Kind == okTemplateFile) {
+        if (option.Kind == okTemplateFile) {
             Options.TemplateFile = std::string(value);
             return std::nullopt;
         }
-        if (spec.Kind == okOutput) {
+        if (option.Kind == okOutput) {
             Options.OutputPath = std::string(value);
             return std::nullopt;
         }
-        if (spec.Kind == okLineEnd) {
+        if (option.Kind == okLineEnd) {
             if (value == "crlf")
                 Options.LineEnd = "\r\n";
             else if (value == "lf")
@@ -121,8 +121,8 @@ struct TParser {
         if (auto* error = std::get_if<TUsageError>(&parsed))
             return *error;
         const std::int64_t number = std::get<std::int64_t>(parsed);
-        TWideParamRule& rule = Options.Request.Rules[spec.Param];
-        switch (spec.Kind) {
+        TWideParamRule& rule = Options.Request.Rules[option.Param];
+        switch (option.Kind) {
         case okCount:
             Options.Request.CommandCount = number;
             break;
@@ -135,12 +135,12 @@ struct TParser {
         case okRepeat:
             rule.Mode = pmRepeat;
             rule.RepeatCount = number;
-            RepeatGiven[spec.Param] = true;
+            RepeatGiven[option.Param] = true;
             break;
         case okCycle:
             rule.Mode = pmCycle;
             rule.CycleCount = number;
-            CycleGiven[spec.Param] = true;
+            CycleGiven[option.Param] = true;
             break;
         default:
             break;
@@ -193,7 +193,7 @@ TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             parser.Positional.push_back(arg);
             continue;
         }
-        const TOptionSpec* spec = nullptr;
+        const TOptionInfo* option = nullptr;
         std::string_view shown;
         std::optional<std::string_view> attached;
         if (arg.starts_with("--")) {
@@ -202,19 +202,19 @@ TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 shown = arg.substr(0, eq);
                 attached = arg.substr(eq + 1);
             }
-            spec = FindLong(shown.substr(2));
+            option = FindLong(shown.substr(2));
         } else {
             shown = arg.substr(0, 2);
             if (arg.size() > 2)
                 attached = arg.substr(2);
-            spec = FindShort(arg[1]);
+            option = FindShort(arg[1]);
         }
-        if (spec == nullptr)
+        if (option == nullptr)
             return TUsageError{"unknown option '" + std::string(shown) + "'"};
-        if (!TakesValue(spec->Kind)) {
+        if (!TakesValue(option->Kind)) {
             if (attached)
                 return TUsageError{"option '" + std::string(shown) + "' takes no value"};
-            return spec->Kind == okHelp ? caShowHelp : caShowVersion;
+            return option->Kind == okHelp ? caShowHelp : caShowVersion;
         }
         std::string_view value;
         if (attached)
@@ -223,7 +223,7 @@ TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             value = argv[++i];
         else
             return TUsageError{"option '" + std::string(shown) + "' needs a value"};
-        if (auto error = parser.Apply(*spec, shown, value))
+        if (auto error = parser.Apply(*option, shown, value))
             return *error;
     }
     if (auto error = parser.Finish())
