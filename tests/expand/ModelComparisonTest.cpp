@@ -113,15 +113,19 @@ std::string Visible(const std::string& text) {
     return shown;
 }
 
+// A short run (zero commands included) of a random template and rules.
+TExpandRequest RandomRequest(std::mt19937& random) {
+    TExpandRequest request{.Template = RandomTemplate(random), .Rules = RandomRules(random)};
+    request.CommandCount = std::uniform_int_distribution<std::int32_t>(0, 60)(random);
+    return request;
+}
+
 constexpr unsigned SeedCount = 3000;
 
 TEST(ModelComparison, BatchMatchesModelForEveryCommand) {
     for (unsigned seed = 1; seed <= SeedCount; ++seed) {
         std::mt19937 random(seed);
-        TExpandRequest request{.Template = RandomTemplate(random),
-                               .Rules = RandomRules(random),
-                               .CommandCount =
-                                   std::uniform_int_distribution<std::int32_t>(0, 60)(random)};
+        const TExpandRequest request = RandomRequest(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
                      "\"");
         std::int32_t j = 0;
@@ -152,10 +156,7 @@ TEST(ModelComparison, JoinedBatchMatchesModelForEveryCommand) {
     static const std::string_view Suffixes[] = {"\r\n", "\n", ""};
     for (unsigned seed = 1; seed <= SeedCount; ++seed) {
         std::mt19937 random(seed);
-        TExpandRequest request{.Template = RandomTemplate(random),
-                               .Rules = RandomRules(random),
-                               .CommandCount =
-                                   std::uniform_int_distribution<std::int32_t>(0, 60)(random)};
+        const TExpandRequest request = RandomRequest(random);
         const std::string_view suffix = Suffixes[seed % std::size(Suffixes)];
         const std::size_t blockBytes = RandomBlockBytes(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
