@@ -70,6 +70,16 @@ TExpandRequest PingSubnet() {
     return request;
 }
 
+// The same ping run with its value zero-filled to three characters or in
+// hexadecimal (vemora-gen's --width1 3 and --format1 x): held against the
+// plain decimal run above.
+TExpandRequest PingSubnetStyled(TValueFormat format, std::int32_t width) {
+    TExpandRequest request = PingSubnet();
+    request.Rules[0].Format = format;
+    request.Rules[0].Width = width;
+    return request;
+}
+
 // Five placeholders, each parameter in a different mode, and large values,
 // so every slot writes several digits and the repeat and cycle paths run.
 TExpandRequest FivePlaceholdersMixedModes() {
@@ -104,6 +114,18 @@ void BM_FivePlaceholdersMixedModes(benchmark::State& state) {
 void BM_LargeStepLongTail(benchmark::State& state) {
     Measure(state, LargeStepLongTail(), OneByOne);
 }
+void BM_PingSubnetWidth3(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfDecimal, 3), OneByOne);
+}
+void BM_PingSubnetHex(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfHexLower, 0), OneByOne);
+}
+void BM_JoinedPingSubnetWidth3(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfDecimal, 3), Joined);
+}
+void BM_JoinedPingSubnetHex(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfHexLower, 0), Joined);
+}
 void BM_PingSubnetWithProgress(benchmark::State& state) {
     Measure(state, PingSubnet(), OneByOneWithProgress);
 }
@@ -130,5 +152,9 @@ BENCHMARK(BM_JoinedPingSubnet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedFivePlaceholdersMixedModes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedLargeStepLongTail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedPingSubnetWithProgress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingSubnetWidth3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PingSubnetHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnetWidth3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnetHex)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -77,8 +77,11 @@ TPrepared PrepareRequest(const TWideRequest& wide) {
         prepared.Stage = psValueOverflow;
         return prepared;
     }
-    for (int k = 0; k < ParamCount; ++k)
+    for (int k = 0; k < ParamCount; ++k) {
         rules[k].Mode = wide.Rules[k].Mode;
+        rules[k].Format = wide.Rules[k].Format;
+        rules[k].Width = wide.Rules[k].Width;
+    }
 
     if (!Narrow(wide.CommandCount, prepared.Request.CommandCount)) {
         prepared.Stage = psCountOverflow;

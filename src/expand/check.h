@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
-enum TCheckResult : std::uint8_t { crOk, crNoPlaceholder, crRepeatCount, crCycleCount, crCommandCount };
+enum TCheckResult : std::uint8_t {
+    crOk,
+    crNoPlaceholder,
+    crRepeatCount,
+    crCycleCount,
+    crCommandCount
+};
 
 // The message shown for a refusal (UTF-8); empty for crOk.
 std::string_view CheckMessage(TCheckResult result);
@@ -21,6 +27,10 @@ struct TWideParamRule {
     TParamMode Mode = pmLinear;
     std::int64_t RepeatCount = 10;
     std::int64_t CycleCount = 10;
+    // Taken over as they are: they need no narrowing, and the defaults are
+    // the window's plain decimal.
+    TValueFormat Format = vfDecimal;
+    std::int32_t Width = 0;
 };
 
 struct TWideRequest {

@@ -26,14 +26,20 @@ TCommandWriter::TCommandWriter(const TExpandRequest& request, std::string_view s
       // index stays inside the arrays.
       Slots(std::min(Source.Placeholders, ParamCount)) {
     for (int k = 0; k < Slots; ++k)
-        Texts[k] = TValueText::Start(request.Rules[k]);
+        AnyStyled = AnyStyled || !IsPlain(request.Rules[k]);
+    for (int k = 0; k < Slots; ++k) {
+        if (AnyStyled)
+            StyledTexts[k] = TStyledText::Start(request.Rules[k]);
+        else
+            Texts[k] = TValueText::Start(request.Rules[k]);
+        Longest += AnyStyled ? LongestValueText(request.Rules[k]) : MaxValueDigits;
+    }
     for (int k = 0; k <= Slots; ++k) {
         Sizes[k] = Source.Segments[k].size() + (k == Slots ? Suffix.size() : 0);
         Offsets[k] = PaddedBytes;
         PaddedBytes += Sizes[k] + SegmentBlock;
         Longest += Sizes[k];
     }
-    Longest += MaxValueDigits * static_cast<std::size_t>(Slots);
 }
 
 void TCommandWriter::PlacePieces(char* at) {
@@ -63,13 +69,58 @@ std::int32_t ParamValue(const TParamRule& rule, std::int32_t j) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(rule.Base) + product);
 }
 
+namespace {
+
+// The text of one value, written one command at a time: to_chars, then
+// the zeros the width asks for after any sign.
+char* WriteValueText(char* out, const TParamRule& rule, std::int32_t value) {
+    char digits[MaxValueText];
+    const auto pattern = static_cast<std::uint32_t>(value);
+    char* end = nullptr;
+    switch (FormatOf(rule)) {
+    case vfHexLower:
+    case vfHexUpper:
+        end = std::to_chars(digits, digits + sizeof digits, pattern, 16).ptr;
+        if (FormatOf(rule) == vfHexUpper)
+            for (char* at = digits; at != end; ++at)
+                if (*at >= 'a')
+                    *at = static_cast<char>(*at - 'a' + 'A');
+        break;
+    case vfOctal:
+        end = std::to_chars(digits, digits + sizeof digits, pattern, 8).ptr;
+        break;
+    case vfBinary:
+        end = std::to_chars(digits, digits + sizeof digits, pattern, 2).ptr;
+        break;
+    default:
+        end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        break;
+    }
+    const char* from = digits;
+    if (*from == '-')
+        *out++ = *from++;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (const std::size_t width = WidthOf(rule); width > length) {
+        std::memset(out, '0', width - length);
+        out += width - length;
+    }
+    std::memcpy(out, from, static_cast<std::size_t>(end - from));
+    return out + (end - from);
+}
+
+} // namespace
+
+std::string ValueText(const TParamRule& rule, std::int32_t value) {
+    char text[MaxValueText];
+    return std::string(text, WriteValueText(text, rule, value));
+}
+
 std::string ExpandCommand(std::string_view templ, const TParamRules& rules, std::int32_t j) {
     const TTemplatePieces pieces = SplitTemplate(templ);
     std::string out(pieces.Segments[0]);
     for (int k = 0; k < pieces.Placeholders; ++k) {
-        char digits[MaxValueDigits];
-        const auto end = std::to_chars(digits, digits + sizeof digits, ParamValue(rules[k], j)).ptr;
-        out.append(digits, end);
+        char text[MaxValueText];
+        out.append(text, WriteValueText(text, rules[k], ParamValue(rules[k], j)));
         out.append(pieces.Segments[k + 1]);
     }
     return out;

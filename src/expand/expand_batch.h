@@ -4,6 +4,7 @@
 #pragma once
 
 #include "expand/expand.h"
+#include "expand/styled_text.h"
 #include "expand/value_text.h"
 
 #include <algorithm>
@@ -48,21 +49,30 @@ public:
     void PlacePieces(char* at);
 
     int Placeholders() const { return Slots; }
+    // Whether a slot in use asks for another format or a width; if not, every
+    // slot takes the plain decimal text.
+    bool Styled() const { return AnyStyled; }
 
     // Builds the next command at `out` and returns its end. Up to
     // SegmentBlock bytes past the end may be overwritten. The number of
     // placeholders is a constant here, so the slots unroll into straight code.
-    template <int Count> VEMORA_EXPAND_INLINE char* Write(char* out) {
-        return WriteSlots<0, Count>(CopyPiece(out, 0));
+    template <int Count, bool Styled> VEMORA_EXPAND_INLINE char* Write(char* out) {
+        return WriteSlots<0, Count, Styled>(CopyPiece(out, 0));
     }
 
 private:
-    template <int K, int Count> VEMORA_EXPAND_INLINE char* WriteSlots(char* out) {
+    template <int K, int Count, bool Styled> VEMORA_EXPAND_INLINE char* WriteSlots(char* out) {
         if constexpr (K < Count) {
-            out = Texts[K].Write(out);
-            out = CopyPiece(out, K + 1);
-            Texts[K].Advance();
-            return WriteSlots<K + 1, Count>(out);
+            if constexpr (Styled) {
+                out = StyledTexts[K].Write(out);
+                out = CopyPiece(out, K + 1);
+                StyledTexts[K].Advance();
+            } else {
+                out = Texts[K].Write(out);
+                out = CopyPiece(out, K + 1);
+                Texts[K].Advance();
+            }
+            return WriteSlots<K + 1, Count, Styled>(out);
         } else {
             return out;
         }
@@ -87,7 +97,9 @@ private:
     TTemplatePieces Source;
     std::string_view Suffix;
     int Slots = 0;
+    bool AnyStyled = false;
     std::array<TValueText, ParamCount> Texts{};
+    std::array<TStyledText, ParamCount> StyledTexts{};
     std::array<std::size_t, ParamCount + 1> Sizes{};
     std::array<std::size_t, ParamCount + 1> Offsets{};
     std::size_t PaddedBytes = 0;
@@ -159,12 +171,37 @@ private:
 };
 
 // The one loop behind both front doors, for `Count` placeholders.
-template <int Count, class Placement, class Progress>
+template <int Count, bool Styled, class Placement, class Progress>
 void RunCommands(TCommandWriter& writer, Placement& placement, Progress& progress,
                  std::int32_t total) {
     for (std::int32_t j = 0; j < total; ++j) {
-        placement.Done(writer.template Write<Count>(placement.Next()));
+        placement.Done(writer.template Write<Count, Styled>(placement.Next()));
         progress(j + 1, total);
+    }
+}
+
+template <bool Styled, class Placement, class Progress>
+void RunForPlaceholders(TCommandWriter& writer, Placement& placement, Progress& progress,
+                        std::int32_t total) {
+    switch (writer.Placeholders()) {
+    case 0:
+        RunCommands<0, Styled>(writer, placement, progress, total);
+        break;
+    case 1:
+        RunCommands<1, Styled>(writer, placement, progress, total);
+        break;
+    case 2:
+        RunCommands<2, Styled>(writer, placement, progress, total);
+        break;
+    case 3:
+        RunCommands<3, Styled>(writer, placement, progress, total);
+        break;
+    case 4:
+        RunCommands<4, Styled>(writer, placement, progress, total);
+        break;
+    default:
+        RunCommands<ParamCount, Styled>(writer, placement, progress, total);
+        break;
     }
 }
 
@@ -188,26 +225,10 @@ void BuildCommands(const TExpandRequest& request, std::string_view suffix, Place
     writer.PlacePieces(buffer.get());
     placement.Start(buffer.get() + writer.PieceBytes());
 
-    switch (writer.Placeholders()) {
-    case 0:
-        RunCommands<0>(writer, placement, progress, total);
-        break;
-    case 1:
-        RunCommands<1>(writer, placement, progress, total);
-        break;
-    case 2:
-        RunCommands<2>(writer, placement, progress, total);
-        break;
-    case 3:
-        RunCommands<3>(writer, placement, progress, total);
-        break;
-    case 4:
-        RunCommands<4>(writer, placement, progress, total);
-        break;
-    default:
-        RunCommands<ParamCount>(writer, placement, progress, total);
-        break;
-    }
+    if (writer.Styled())
+        RunForPlaceholders<true>(writer, placement, progress, total);
+    else
+        RunForPlaceholders<false>(writer, placement, progress, total);
     placement.Finish();
 }
 

@@ -7,7 +7,7 @@
 // Each field is stored on its own: a shape built elsewhere and copied in
 // would be read back in wide blocks right after being written in narrow
 // fields, which the processor cannot forward.
-void TValueText::Reshape() {
+template <bool Padded> void TDecimalText<Padded>::Reshape() {
     static constexpr std::uint32_t PowersOfTen[] = {
         1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
     const std::uint32_t value = Cursor.Value;
@@ -32,18 +32,45 @@ void TValueText::Reshape() {
         end = PowersOfTen[digitCount];
     }
 
+    // Padding first shows the low word's own leading zeros; the rest go
+    // into the lead, after the sign.
+    std::uint32_t shownDigits = digitCount;
+    std::uint32_t leadZeros = 0;
+    if constexpr (Padded) {
+        const std::uint32_t length = (negative ? 1 : 0) +
+                                     (high >= 10 ? 2
+                                      : high > 0 ? 1
+                                                 : 0) +
+                                     digitCount;
+        if (MinLength > length) {
+            std::uint32_t zeros = MinLength - length;
+            if (high == 0) {
+                const std::uint32_t inWord = std::min(zeros, LowDigits - digitCount);
+                shownDigits += inWord;
+                zeros -= inWord;
+            }
+            leadZeros = zeros;
+        }
+    }
+
     std::uint32_t prefix = 0;
     std::uint32_t prefixLength = 0;
     const auto append = [&](char c) {
-        const std::uint32_t byte = static_cast<unsigned char>(c);
-        if constexpr (std::endian::native == std::endian::big)
-            prefix |= byte << (8 * (sizeof prefix - 1 - prefixLength));
-        else
-            prefix |= byte << (8 * prefixLength);
+        if constexpr (Padded) {
+            Now.Lead.Bytes[prefixLength] = c;
+        } else {
+            const std::uint32_t byte = static_cast<unsigned char>(c);
+            if constexpr (std::endian::native == std::endian::big)
+                prefix |= byte << (8 * (sizeof prefix - 1 - prefixLength));
+            else
+                prefix |= byte << (8 * prefixLength);
+        }
         ++prefixLength;
     };
     if (negative)
         append('-');
+    for (std::uint32_t n = 0; n < leadZeros; ++n)
+        append('0');
     if (high >= 10)
         append(static_cast<char>('0' + high / 10));
     if (high > 0)
@@ -55,8 +82,11 @@ void TValueText::Reshape() {
     Now.PeriodDigits = negative ? PeriodMove.Down : PeriodMove.Up;
     Now.Prefix = prefix;
     Now.PrefixLength = prefixLength;
-    Now.DigitCount = digitCount;
-    Now.HiddenBits = 8 * (LowDigits - digitCount);
+    Now.DigitCount = shownDigits;
+    Now.HiddenBits = 8 * (LowDigits - shownDigits);
     Now.Biased = ByteSwap(digits) + DigitBias;
     Now.Digits = Shown(Now.Biased, Now.HiddenBits);
 }
+
+template class TDecimalText<false>;
+template class TDecimalText<true>;

@@ -5,10 +5,12 @@
 #include "expand/expand.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // The steps taken for every command must inline into the caller's loop,
 // whatever the compiler's size estimates say: a call per placeholder costs
@@ -23,6 +25,8 @@
 
 // The longest decimal text of a 32-bit value: "-2147483648".
 inline constexpr std::size_t MaxValueDigits = 11;
+// The longest text of any value in any format and width: 32 binary digits.
+inline constexpr std::size_t MaxValueText = 32;
 
 // Walks one parameter's value from command to command without a division:
 // after Period commands the value either restarts at the base (cycle) or
@@ -93,6 +97,24 @@ private:
     }
 };
 
+// How the engine reads a rule's style: a format it does not know is decimal,
+// a width is clamped to 0..MaxValueWidth.
+inline TValueFormat FormatOf(const TParamRule& rule) {
+    return rule.Format <= vfBinary ? rule.Format : vfDecimal;
+}
+inline std::uint32_t WidthOf(const TParamRule& rule) {
+    return static_cast<std::uint32_t>(std::clamp(rule.Width, 0, MaxValueWidth));
+}
+// Plain decimal: a width of 1 pads nothing, since every text has a digit.
+inline bool IsPlain(const TParamRule& rule) {
+    return FormatOf(rule) == vfDecimal && WidthOf(rule) <= 1;
+}
+// The longest text a rule's values can take.
+inline std::size_t LongestValueText(const TParamRule& rule) {
+    static constexpr std::size_t Natural[] = {MaxValueDigits, 8, 8, 11, 32};
+    return std::max<std::size_t>(Natural[FormatOf(rule)], WidthOf(rule));
+}
+
 // A parameter's value together with its decimal text, kept up to date as the
 // value moves instead of being converted afresh for every command.
 //
@@ -105,10 +127,18 @@ private:
 // fix-up of the digits that carried; leaving that range, or a cycle's
 // restart, sets the text up again. Both words are handed out with one
 // fixed-size store each, so nothing reads back bytes just written one by one.
-class TValueText {
+//
+// Padded, the text is zero-filled to the rule's width: zeros the low word
+// already holds are shown by showing more of its digits, and any beyond
+// them join the prefix, which then is a lead of up to MaxValueWidth bytes.
+// Only the shape changes, so moving the value costs what it costs unpadded;
+// the unpadded text keeps its four-byte prefix and its single store.
+template <bool Padded> class TDecimalText {
 public:
-    static TValueText Start(const TParamRule& rule) {
-        TValueText text;
+    static TDecimalText Start(const TParamRule& rule) {
+        TDecimalText text;
+        if constexpr (Padded)
+            text.MinLength = WidthOf(rule);
         text.Cursor = TValueCursor::Start(rule);
         text.InnerMove = TStepDigits::Of(text.Cursor.InnerStep);
         text.PeriodMove = TStepDigits::Of(text.Cursor.PeriodStep);
@@ -119,8 +149,16 @@ public:
 
     // Stores the text at `out` and returns its end; the MaxValueDigits bytes
     // from `out` may all be overwritten.
+    // Padded, SegmentBlock bytes from `out` may be overwritten, or the text's
+    // length and SegmentBlock more if that is further.
     VEMORA_EXPAND_INLINE char* Write(char* out) const {
-        std::memcpy(out, &Now.Prefix, sizeof Now.Prefix);
+        if constexpr (Padded) {
+            std::memcpy(out, Now.Lead.Bytes.data(), LeadBlock);
+            if (Now.PrefixLength > LeadBlock) [[unlikely]]
+                std::memcpy(out + LeadBlock, Now.Lead.Bytes.data() + LeadBlock, LeadBlock);
+        } else {
+            std::memcpy(out, &Now.Prefix, sizeof Now.Prefix);
+        }
         out += Now.PrefixLength;
         std::memcpy(out, &Now.Digits, sizeof Now.Digits);
         return out + Now.DigitCount;
@@ -166,6 +204,14 @@ private:
         }
     };
 
+    // A padded text's prefix: the sign, the zeros the low word cannot hold
+    // and the digits above it, stored in blocks of LeadBlock bytes.
+    static constexpr std::size_t LeadBlock = 16;
+    struct TLead {
+        std::array<char, 2 * LeadBlock> Bytes{};
+    };
+    struct TNoLead {};
+
     // What the text looks like while the value stays in [Low, Low + Width)
     // (taken modulo 2^32, never mixing signs), and the digits a step adds.
     struct TShape {
@@ -176,9 +222,10 @@ private:
         std::uint64_t InnerDigits = 0;  // TStepDigits for this sign
         std::uint64_t PeriodDigits = 0; // TStepDigits for this sign
         std::uint32_t Prefix = 0;       // up to three characters, ready to store
-        std::uint32_t PrefixLength = 0;
+        std::uint32_t PrefixLength = 0; // of Prefix, or of Lead when padded
         std::uint32_t DigitCount = 0;
         std::uint32_t HiddenBits = 0; // of the eight digits, the leading zeros not shown
+        [[no_unique_address]] std::conditional_t<Padded, TLead, TNoLead> Lead;
     };
 
     // The eight decimal digits of n < 10^8, leading zeros included, one per
@@ -238,8 +285,13 @@ private:
     void Reshape();
 
     TValueCursor Cursor;
+    std::uint32_t MinLength = 0; // read only when padded
     TStepDigits InnerMove;
     TStepDigits PeriodMove;
     TShape Now;
     TShape AtBase; // where a cycle restarts
 };
+
+// The text every unstyled slot writes: the window's, and vemora-gen's
+// without --width or --format.
+using TValueText = TDecimalText<false>;

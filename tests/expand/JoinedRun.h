@@ -33,15 +33,28 @@ inline TJoinedRun RunJoined(const TExpandRequest& request, std::string_view suff
     return run;
 }
 
+// The longest text a rule can give: "-2147483648" in plain decimal, eight
+// hexadecimal digits, eleven octal ones, 32 binary ones, or the width if
+// that is more.
+inline std::size_t LongestValueTextOf(const TParamRule& rule) {
+    std::size_t natural = 11;
+    if (rule.Format == vfHexLower || rule.Format == vfHexUpper)
+        natural = 8;
+    else if (rule.Format == vfBinary)
+        natural = 32;
+    return std::max<std::size_t>(natural, std::clamp(rule.Width, 0, MaxValueWidth));
+}
+
 // What one command can take at most: every "%d" used replaced by the
-// longest value text, "-2147483648".
+// longest text of its rule.
 inline std::size_t LongestCommand(const TExpandRequest& request, std::string_view suffix) {
     std::size_t placeholders = 0;
+    std::size_t valueBytes = 0;
     for (std::size_t at = request.Template.find("%d");
          at != std::string::npos && placeholders < ParamCount;
          at = request.Template.find("%d", at + 2))
-        ++placeholders;
-    return request.Template.size() - 2 * placeholders + 11 * placeholders + suffix.size();
+        valueBytes += LongestValueTextOf(request.Rules[placeholders++]);
+    return request.Template.size() - 2 * placeholders + valueBytes + suffix.size();
 }
 
 // The blocks hold exactly `commands`, each followed by `suffix`, in order,

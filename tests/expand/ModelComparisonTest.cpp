@@ -1,7 +1,9 @@
 // The engine against a deliberately plain model of the same rules: 64-bit
 // arithmetic wrapped to 32 bits at the end, and a search-and-replace loop,
-// over random templates and rules.
+// over random templates and rules, plain and in random formats and widths,
+// which the model writes with printf.
 #include "JoinedRun.h"
+#include "PrintfText.h"
 
 #include "expand/expand.h"
 
@@ -38,7 +40,7 @@ std::string ModelCommand(const std::string& templ, const TParamRules& rules, std
         const std::size_t at = command.find("%d", from);
         if (at == std::string::npos)
             break;
-        const std::string value = std::to_string(ModelValue(rules[k], j));
+        const std::string value = PrintfText(rules[k], ModelValue(rules[k], j));
         command.replace(at, 2, value);
         from = at + value.size();
     }
@@ -85,7 +87,16 @@ std::int32_t RandomCount(std::mt19937& random) {
     return std::uniform_int_distribution<std::int32_t>(1, 9)(random);
 }
 
-TParamRules RandomRules(std::mt19937& random) {
+enum TStyles : std::uint8_t { stPlain, stRandom };
+
+// Formats include one the engine does not know, widths some beyond both
+// ends of the range.
+void RandomStyle(std::mt19937& random, TParamRule& rule) {
+    rule.Format = static_cast<TValueFormat>(std::uniform_int_distribution<int>(0, 5)(random));
+    rule.Width = std::uniform_int_distribution<std::int32_t>(-2, MaxValueWidth + 2)(random);
+}
+
+TParamRules RandomRules(std::mt19937& random, TStyles styles) {
     TParamRules rules;
     for (TParamRule& rule : rules) {
         rule.Base = RandomNumber(random);
@@ -93,6 +104,9 @@ TParamRules RandomRules(std::mt19937& random) {
         rule.Mode = static_cast<TParamMode>(std::uniform_int_distribution<int>(0, 2)(random));
         rule.RepeatCount = RandomCount(random);
         rule.CycleCount = RandomCount(random);
+        // Now and then one slot stays plain among styled ones.
+        if (styles == stRandom && std::uniform_int_distribution<int>(0, 4)(random) != 0)
+            RandomStyle(random, rule);
     }
     return rules;
 }
@@ -114,18 +128,21 @@ std::string Visible(const std::string& text) {
 }
 
 // A short run (zero commands included) of a random template and rules.
-TExpandRequest RandomRequest(std::mt19937& random) {
-    TExpandRequest request{.Template = RandomTemplate(random), .Rules = RandomRules(random)};
+TExpandRequest RandomRequest(std::mt19937& random, TStyles styles) {
+    TExpandRequest request{.Template = RandomTemplate(random),
+                           .Rules = RandomRules(random, styles)};
     request.CommandCount = std::uniform_int_distribution<std::int32_t>(0, 60)(random);
     return request;
 }
 
 constexpr unsigned SeedCount = 3000;
 
-TEST(ModelComparison, BatchMatchesModelForEveryCommand) {
+class ModelComparison : public testing::TestWithParam<TStyles> {};
+
+TEST_P(ModelComparison, BatchMatchesModelForEveryCommand) {
     for (unsigned seed = 1; seed <= SeedCount; ++seed) {
         std::mt19937 random(seed);
-        const TExpandRequest request = RandomRequest(random);
+        const TExpandRequest request = RandomRequest(random, GetParam());
         SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
                      "\"");
         std::int32_t j = 0;
@@ -152,11 +169,11 @@ std::size_t RandomBlockBytes(std::mt19937& random) {
     }
 }
 
-TEST(ModelComparison, JoinedBatchMatchesModelForEveryCommand) {
+TEST_P(ModelComparison, JoinedBatchMatchesModelForEveryCommand) {
     static const std::string_view Suffixes[] = {"\r\n", "\n", ""};
     for (unsigned seed = 1; seed <= SeedCount; ++seed) {
         std::mt19937 random(seed);
-        const TExpandRequest request = RandomRequest(random);
+        const TExpandRequest request = RandomRequest(random, GetParam());
         const std::string_view suffix = Suffixes[seed % std::size(Suffixes)];
         const std::size_t blockBytes = RandomBlockBytes(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(request.Template) +
@@ -173,11 +190,11 @@ TEST(ModelComparison, JoinedBatchMatchesModelForEveryCommand) {
     }
 }
 
-TEST(ModelComparison, SingleCommandMatchesModelAnywhereInTheRange) {
+TEST_P(ModelComparison, SingleCommandMatchesModelAnywhereInTheRange) {
     for (unsigned seed = 1; seed <= SeedCount; ++seed) {
         std::mt19937 random(seed);
         const std::string templ = RandomTemplate(random);
-        const TParamRules rules = RandomRules(random);
+        const TParamRules rules = RandomRules(random, GetParam());
         SCOPED_TRACE("seed " + std::to_string(seed) + ", template \"" + Visible(templ) + "\"");
         for (int n = 0; n < 8; ++n) {
             const auto j = std::uniform_int_distribution<std::int32_t>(
@@ -187,5 +204,10 @@ TEST(ModelComparison, SingleCommandMatchesModelAnywhereInTheRange) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ModelComparison, testing::Values(stPlain, stRandom),
+                         [](const testing::TestParamInfo<TStyles>& info) {
+                             return info.param == stPlain ? "Plain" : "Styled";
+                         });
 
 } // namespace

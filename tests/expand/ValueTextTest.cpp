@@ -1,8 +1,10 @@
 // The decimal text a batch keeps for each parameter and moves along with its
 // value: right at every place where the text grows or shrinks a digit,
 // changes sign, wraps around the 32-bit range or passes the eighth digit, in
-// every mode, with steps from one to the whole range.
+// every mode, with steps from one to the whole range; then the same runs in
+// every other format and in widths around the low word's eight digits.
 #include "JoinedRun.h"
+#include "PrintfText.h"
 
 #include "expand/expand.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,9 +95,9 @@ std::vector<std::string> Expected(const TExpandRequest& request) {
     std::vector<std::string> commands;
     for (std::int32_t j = 0; j < request.CommandCount; ++j) {
         std::string& command = commands.emplace_back("[");
-        command.append(std::to_string(ParamValue(request.Rules[0], j)));
+        command.append(PrintfText(request.Rules[0], ParamValue(request.Rules[0], j)));
         command.append("] v=");
-        command.append(std::to_string(ParamValue(request.Rules[1], j)));
+        command.append(PrintfText(request.Rules[1], ParamValue(request.Rules[1], j)));
         command.append(";");
     }
     return commands;
@@ -115,6 +118,67 @@ TEST_P(ValueTextRows, Joined) {
 INSTANTIATE_TEST_SUITE_P(Edges, ValueTextRows, testing::ValuesIn(TextRows()),
                          [](const testing::TestParamInfo<TTextRow>& info) {
                              return info.param.Name;
+                         });
+
+struct TStyle {
+    std::string Name;
+    TValueFormat Format;
+    std::int32_t Width;
+};
+
+// Decimal widths on both sides of the eight digits the low word holds, and
+// of a sign with them; every other format bare and padded.
+const TStyle Styles[] = {
+    {"Width2", vfDecimal, 2},
+    {"Width3", vfDecimal, 3},
+    {"Width8", vfDecimal, 8},
+    {"Width9", vfDecimal, 9},
+    {"Width10", vfDecimal, 10},
+    {"Width11", vfDecimal, 11},
+    {"Width12", vfDecimal, 12},
+    {"Width32", vfDecimal, 32},
+    {"Hex", vfHexLower, 0},
+    {"HexWidth2", vfHexLower, 2},
+    {"HexUpperWidth9", vfHexUpper, 9},
+    {"Octal", vfOctal, 0},
+    {"OctalWidth12", vfOctal, 12},
+    {"Binary", vfBinary, 0},
+    {"BinaryWidth20", vfBinary, 20},
+};
+
+void PrintTo(const TStyle& style, std::ostream* os) {
+    *os << style.Name;
+}
+
+using TStyledRow = std::tuple<TTextRow, TStyle>;
+
+class StyledTextRows : public testing::TestWithParam<TStyledRow> {};
+
+// The first slot stays plain decimal, now written by the styled run.
+TExpandRequest StyledRequestFor(const TStyledRow& row) {
+    TParamRule rule = std::get<0>(row).Rule;
+    rule.Format = std::get<1>(row).Format;
+    rule.Width = std::get<1>(row).Width;
+    return RequestFor(rule);
+}
+
+TEST_P(StyledTextRows, OneByOne) {
+    const TExpandRequest request = StyledRequestFor(GetParam());
+    EXPECT_EQ(BatchCommands(request), Expected(request));
+}
+
+TEST_P(StyledTextRows, Joined) {
+    const TExpandRequest request = StyledRequestFor(GetParam());
+    const TJoinedRun run = RunJoined(request, "\n", 64);
+    EXPECT_TRUE(
+        BlocksHoldCommands(run.Blocks, Expected(request), "\n", 64, LongestCommand(request, "\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, StyledTextRows,
+                         testing::Combine(testing::ValuesIn(TextRows()), testing::ValuesIn(Styles)),
+                         [](const testing::TestParamInfo<TStyledRow>& info) {
+                             return std::get<0>(info.param).Name + "_" +
+                                    std::get<1>(info.param).Name;
                          });
 
 } // namespace
