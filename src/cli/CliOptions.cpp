@@ -18,6 +18,8 @@ enum TOptionKind : std::uint8_t {
     okStep,
     okRepeat,
     okCycle,
+    okWidth,
+    okFormat,
 };
 
 struct TOptionInfo {
@@ -37,8 +39,13 @@ const std::vector<TOptionInfo>& OptionTable() {
             {"eol", 0, okLineEnd},
             {"count", 'n', okCount},
         };
-        constexpr std::array<std::pair<std::string_view, TOptionKind>, 4> perParam = {
-            {{"base", okBase}, {"step", okStep}, {"repeat", okRepeat}, {"cycle", okCycle}}};
+        constexpr std::array<std::pair<std::string_view, TOptionKind>, 6> perParam = {
+            {{"base", okBase},
+             {"step", okStep},
+             {"repeat", okRepeat},
+             {"cycle", okCycle},
+             {"width", okWidth},
+             {"format", okFormat}}};
         for (const auto& [stem, kind] : perParam)
             for (int k = 0; k < ParamCount; ++k)
                 options.push_back({std::string(stem) + std::to_string(k + 1), 0, kind, k});
@@ -90,6 +97,21 @@ std::variant<std::int64_t, TUsageError> ParseInteger(std::string_view option,
     return value;
 }
 
+// printf's conversion letters.
+std::optional<TValueFormat> FormatNamed(std::string_view letter) {
+    if (letter == "d")
+        return vfDecimal;
+    if (letter == "x")
+        return vfHexLower;
+    if (letter == "X")
+        return vfHexUpper;
+    if (letter == "o")
+        return vfOctal;
+    if (letter == "b")
+        return vfBinary;
+    return std::nullopt;
+}
+
 struct TParser {
     TCliOptions Options;
     std::array<bool, ParamCount> RepeatGiven{};
@@ -117,6 +139,14 @@ struct TParser {
                                    "' is neither 'crlf' nor 'lf'"};
             return std::nullopt;
         }
+        if (option.Kind == okFormat) {
+            const std::optional<TValueFormat> format = FormatNamed(value);
+            if (!format)
+                return TUsageError{std::string(shown) + ": '" + std::string(value) +
+                                   "' is not a format; give d, x, X, o or b"};
+            Options.Request.Rules[option.Param].Format = *format;
+            return std::nullopt;
+        }
         auto parsed = ParseInteger(shown, value);
         if (auto* error = std::get_if<TUsageError>(&parsed))
             return *error;
@@ -141,6 +171,12 @@ struct TParser {
             rule.Mode = pmCycle;
             rule.CycleCount = number;
             CycleGiven[option.Param] = true;
+            break;
+        case okWidth:
+            if (number < 0 || number > MaxValueWidth)
+                return TUsageError{std::string(shown) + ": '" + std::string(value) +
+                                   "' is not a width from 0 to " + std::to_string(MaxValueWidth)};
+            rule.Width = static_cast<std::int32_t>(number);
             break;
         default:
             break;

@@ -24,6 +24,14 @@ Run:
       --cycleK N           parameter K starts again from its base after N commands
                            (K is 1 to 5; a parameter takes --repeatK or --cycleK,
                            not both; without either it moves every command)
+Values:
+      --widthK N           write parameter K's value at least N characters wide
+                           (0 to 32, default 0), zero-filled after any minus
+                           sign, as printf's "%0Nd" does
+      --formatK F          write parameter K's value in F: d decimal (default),
+                           x or X hexadecimal, o octal, b binary; all but d
+                           write the 32-bit two's-complement pattern (-1 is
+                           ffffffff) without a prefix
 Output:
   -o, --output FILE        write FILE (replaced whole, or left as it was on
                            failure) instead of standard output
@@ -44,9 +52,19 @@ template that begins with "-".
 Exit status: 0 done, 1 a file could not be read or written, 2 a usage error
 or a request that cannot run.
 
-Example: )";
+Examples:
+  )";
     text += program;
     text += R"( -n 254 --base1 1 'ping 192.168.1.%d'
+      ping 192.168.1.1 to ping 192.168.1.254
+  )";
+    text += program;
+    text += R"( -n 20 --base1 1 --width1 2 'ssh web%d'
+      ssh web01 to ssh web20, so the names sort and line up
+  )";
+    text += program;
+    text += R"( -n 256 --format1 x --width1 2 'wakeonlan 00:1a:2b:3c:4d:%d'
+      a MAC address sweep, its last part from 00 to ff
 )";
     return text;
 }

@@ -6,6 +6,7 @@
 
 import os
 import pty
+import random
 import resource
 import select
 import signal
@@ -234,6 +235,14 @@ class UsageErrors(Workspace):
         ("cycle and repeat for one parameter", ["--cycle5", "2", "--repeat5", "2", "%d"],
          "parameter 5"),
         ("a flag with a value", ["--version=2"], "--version"),
+        ("negative width", ["--width1", "-1", "%d"], "--width1"),
+        ("width beyond 32", ["--width1", "33", "%d"], "--width1"),
+        ("width not a number", ["--width2", "3x", "%d"], "--width2"),
+        ("unknown format", ["--format1", "q", "%d"], "--format1"),
+        ("format spelled out", ["--format3", "hex", "%d"], "--format3"),
+        ("empty format", ["--format1=", "%d"], "--format1"),
+        ("width of parameter 6", ["--width6", "2", "%d"], "--width6"),
+        ("format of parameter 0", ["--format0", "x", "%d"], "--format0"),
     ]
 
     def test_one_line_naming_the_option_and_a_hint(self):
@@ -541,6 +550,132 @@ class Progress(unittest.TestCase):
         self.assertEqual(result.stderr, b"")
 
 
+class ValueStyles(unittest.TestCase):
+    """--widthK and --formatK against Python's format() applied to values
+    an independent model of the rules computes."""
+
+    INT_MIN, INT_MAX = -2**31, 2**31 - 1
+    NUMBERS = [INT_MIN, INT_MIN + 1, -65536, -256, -17, -2, -1, 0, 1, 2, 9, 10, 15, 16, 99, 255,
+               65535, 99999999, 100000000, 1073741824, INT_MAX - 1, INT_MAX]
+    FORMATS = "dxXob"
+
+    @staticmethod
+    def wrap(n):
+        return (n + 2**31) % 2**32 - 2**31
+
+    @classmethod
+    def value(cls, rule, j):
+        factor = j
+        if rule["mode"] == "repeat":
+            factor = j // rule["count"]
+        elif rule["mode"] == "cycle":
+            factor = j % rule["count"]
+        return cls.wrap(rule["base"] + rule["step"] * factor)
+
+    @staticmethod
+    def text(rule, value):
+        letter = rule.get("format", "d")
+        width = rule.get("width", 0)
+        pattern = value if letter == "d" else value & 0xFFFFFFFF
+        return format(pattern, (f"0{width}" if width else "") + letter)
+
+    @classmethod
+    def expected(cls, template, rules, count, eol):
+        parts = template.split("%d", 5)
+        out = []
+        for j in range(count):
+            command = parts[0]
+            for k, rest in enumerate(parts[1:]):
+                command += cls.text(rules[k], cls.value(rules[k], j)) + rest
+            out.append(command + eol)
+        return "".join(out).encode()
+
+    def random_number(self, rng):
+        choice = rng.randrange(3)
+        if choice == 0:
+            return rng.choice(self.NUMBERS)
+        if choice == 1:
+            return rng.randint(-40, 40)
+        return rng.randint(self.INT_MIN, self.INT_MAX)
+
+    def random_request(self, seed):
+        """A template with one to six placeholders and five rules; parameter 1
+        takes width seed % 33 and format seed % 5, so every width and every
+        format is met; the others are random or left without the options."""
+        rng = random.Random(seed)
+        template = rng.choice(["", "host-", "ping 10.0.", "mac "])
+        for k in range(rng.randint(1, 6)):
+            template += "%d" + rng.choice(["", ":", ".", " x", "-"])
+        rules, args = [], []
+        for k in range(5):
+            rule = {"base": self.random_number(rng), "step": self.random_number(rng),
+                    "mode": rng.choice(["linear", "repeat", "cycle"]),
+                    "count": rng.choice([1, 2, 3, 7, 16, 1000])}
+            if k == 0:
+                rule["width"], rule["format"] = seed % 33, self.FORMATS[seed % 5]
+            elif rng.randrange(4):
+                rule["width"], rule["format"] = rng.randint(0, 32), rng.choice(self.FORMATS)
+            n = k + 1
+            args += [f"--base{n}", str(rule["base"]), f"--step{n}", str(rule["step"])]
+            if rule["mode"] != "linear":
+                args += [f"--{rule['mode']}{n}", str(rule["count"])]
+            if "width" in rule:
+                args += [f"--width{n}", str(rule["width"]), f"--format{n}={rule['format']}"]
+            rules.append(rule)
+        # Mostly short runs; now and then one longer than vemora-gen's blocks.
+        count = rng.choice([1, 2, 5, 40, 300]) if rng.randrange(8) else 5000
+        eol = rng.choice(["\n", "\r\n"])
+        args += ["-n", str(count), "--eol", "lf" if eol == "\n" else "crlf", "--", template]
+        return args, self.expected(template, rules, count, eol)
+
+    def test_random_requests_match_format(self):
+        for seed in range(330):
+            args, expected = self.random_request(seed)
+            with self.subTest(seed=seed, args=" ".join(args)):
+                result = run(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, expected)
+
+    def test_examples_of_the_options(self):
+        cases = [
+            ("zero-filled", ["-n", "3", "--base1", "7", "--width1", "3", "%d"],
+             ["007", "008", "009"]),
+            ("sign first, counted in the width",
+             ["-n", "3", "--base1", "-5", "--width1", "3", "%d"], ["-05", "-04", "-03"]),
+            ("longer than the width, whole", ["-n", "1", "--base1", "12345", "--width1", "3", "%d"],
+             ["12345"]),
+            ("hex of -1 is the 32-bit pattern", ["-n", "1", "--base1", "-1", "--format1", "x", "%d"],
+             ["ffffffff"]),
+            ("no prefix: the template writes its own",
+             ["-n", "2", "--base1", "254", "--format1", "X", "0x%d"], ["0xFE", "0xFF"]),
+            ("width in every format",
+             ["-n", "1", "--base1", "5", "--format1", "o", "--width1", "4", "--format2", "b",
+              "--width2", "8", "--base2", "5", "%d %d"], ["0005 00000101"]),
+            ("lowest value", ["-n", "1", "--base1", "-2147483648", "--width1", "32", "%d"],
+             ["-" + "0" * 21 + "2147483648"]),
+            ("an option given twice: the last wins",
+             ["-n", "1", "--base1", "10", "--format1", "x", "--format1", "d", "%d"], ["10"]),
+        ]
+        for name, args, expected in cases:
+            with self.subTest(name):
+                result = run(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout, lines(*expected))
+
+    def test_default_style_given_explicitly_changes_nothing(self):
+        for seed in range(20):
+            rng = random.Random(1000 + seed)
+            base = [f"--base1={self.random_number(rng)}", f"--step1={self.random_number(rng)}",
+                    "--cycle2", "3", f"--base2={self.random_number(rng)}", "-n", "500",
+                    "a%d b%d"]
+            with self.subTest(seed=seed):
+                plain = run(*base)
+                self.assertEqual(plain.returncode, 0, plain.stderr)
+                for extra in (["--width1", "0", "--format1", "d"], ["--width2", "1"],
+                              ["--width3", "9", "--format4", "x"]):
+                    self.assertEqual(run(*extra, *base).stdout, plain.stdout, extra)
+
+
 class HelpAndVersion(unittest.TestCase):
     def test_help(self):
         for option in ("-h", "--help"):
@@ -551,8 +686,26 @@ class HelpAndVersion(unittest.TestCase):
                 text = result.stdout.decode()
                 self.assertTrue(text.startswith("Usage: vemora-gen "))
                 for named in ("--template-file", "--count", "--baseK", "--stepK", "--repeatK",
-                              "--cycleK", "--output", "--eol", "--version"):
+                              "--cycleK", "--widthK", "--formatK", "--output", "--eol",
+                              "--version"):
                     self.assertIn(named, text)
+
+    def test_help_examples_run_as_shown(self):
+        """Every example line of --help runs, and its first commands are the
+        ones its description names."""
+        text = run("--help").stdout.decode()
+        examples = [line.strip() for line in text.split("Examples:\n")[1].splitlines()
+                    if line.startswith("  vemora-gen ")]
+        self.assertEqual(len(examples), 3)
+        expected_first = ["ping 192.168.1.1", "ssh web01", "wakeonlan 00:1a:2b:3c:4d:00"]
+        expected_last = ["ping 192.168.1.254", "ssh web20", "wakeonlan 00:1a:2b:3c:4d:ff"]
+        for example, first, last in zip(examples, expected_first, expected_last):
+            with self.subTest(example):
+                result = subprocess.run(["bash", "-c", '"$0" ' + example.split(" ", 1)[1], GEN],
+                                        capture_output=True, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                out = result.stdout.decode().splitlines()
+                self.assertEqual((out[0], out[-1]), (first, last))
 
     def test_help_wins_over_a_later_mistake(self):
         result = run("--help", "--bogus")
