@@ -6,9 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,4 +163,59 @@ BENCHMARK(BM_PingSubnetHex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedPingSubnetWidth3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedPingSubnetHex)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console's report, keeping each case's best time, so that the styled
+// ping runs can be held against plain decimal at the end.
+class TBestTimeReporter : public benchmark::ConsoleReporter {
+public:
+    // Plain text, as the library's own reporter writes it into a pipe.
+    TBestTimeReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double time = run.GetAdjustedRealTime();
+            const auto [at, fresh] = Best.try_emplace(run.run_name.function_name, time);
+            if (!fresh)
+                at->second = std::min(at->second, time);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const {
+        constexpr double Goal = 1.5;
+        const std::pair<const char*, const char*> Pairs[] = {
+            {"BM_PingSubnetWidth3", "BM_PingSubnet"},
+            {"BM_PingSubnetHex", "BM_PingSubnet"},
+            {"BM_JoinedPingSubnetWidth3", "BM_JoinedPingSubnet"},
+            {"BM_JoinedPingSubnetHex", "BM_JoinedPingSubnet"},
+        };
+        for (const auto& [styled, plain] : Pairs) {
+            const auto s = Best.find(styled);
+            const auto p = Best.find(plain);
+            if (s == Best.end() || p == Best.end())
+                continue;
+            const double ratio = s->second / p->second;
+            std::printf("%-26s %.2f x the time of %s (goal: at most %.1f x): %s\n", styled, ratio,
+                        plain, Goal, ratio <= Goal ? "met" : "NOT met");
+        }
+    }
+
+private:
+    std::map<std::string, double> Best;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TBestTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
