@@ -107,12 +107,15 @@ TEST(PrepareRequest, ReadyRequestCarriesEveryField) {
     wide.Template = "a%d\r\n中%d %d%d%d";
     wide.CommandCount = 2147483647;
     const TParamMode modes[ParamCount] = {pmLinear, pmRepeat, pmCycle, pmRepeat, pmCycle};
+    const TValueFormat formats[ParamCount] = {vfBinary, vfOctal, vfHexUpper, vfHexLower, vfDecimal};
     for (int k = 0; k < ParamCount; ++k)
         wide.Rules[k] = {.Base = -2147483648 + k,
                          .Step = 2147483647 - k,
                          .Mode = modes[k],
                          .RepeatCount = 100 + k,
-                         .CycleCount = 200 + k};
+                         .CycleCount = 200 + k,
+                         .Format = formats[k],
+                         .Width = 30 + k};
 
     const TPrepared prepared = PrepareRequest(wide);
     ASSERT_EQ(prepared.Stage, psReady);
@@ -127,6 +130,8 @@ TEST(PrepareRequest, ReadyRequestCarriesEveryField) {
         EXPECT_EQ(rule.Mode, modes[k]);
         EXPECT_EQ(rule.RepeatCount, 100 + k);
         EXPECT_EQ(rule.CycleCount, 200 + k);
+        EXPECT_EQ(rule.Format, formats[k]);
+        EXPECT_EQ(rule.Width, 30 + k);
     }
 }
 
