@@ -81,6 +81,27 @@ TEST_P(NoAllocationPerCommand, ShortAndLongRunAllocateAlike) {
     EXPECT_LE(longRun, 1);
 }
 
+// The same with every parameter in another format or width: the styled
+// texts live in the run's writer too.
+TEST(NoAllocationPerStyledCommand, ShortAndLongRunAllocateAlike) {
+    for (const TFrontDoor door : {fdOneByOne, fdJoined}) {
+        SCOPED_TRACE(door == fdOneByOne ? "one by one" : "joined");
+        TExpandRequest request{.Template = "%d %d %d %d %d"};
+        const TValueFormat formats[ParamCount] = {vfDecimal, vfHexLower, vfHexUpper, vfOctal,
+                                                  vfBinary};
+        for (int k = 0; k < ParamCount; ++k) {
+            request.Rules[k] = {.Base = -1000 * k, .Step = 7 + k, .Format = formats[k]};
+            request.Rules[k].Width = 4 + 7 * k;
+        }
+        request.CommandCount = 1000;
+        const std::int64_t shortRun = AllocationsDuringBatch(request, door);
+        request.CommandCount = 100000;
+        const std::int64_t longRun = AllocationsDuringBatch(request, door);
+        EXPECT_EQ(longRun, shortRun);
+        EXPECT_LE(longRun, 1);
+    }
+}
+
 std::string CaseName(const testing::TestParamInfo<NoAllocationPerCommand::ParamType>& info) {
     static const char* const Templates[] = {"OnePlaceholder", "FivePlaceholdersLongTail",
                                             "NoPlaceholder"};
