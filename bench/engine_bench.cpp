@@ -132,6 +132,13 @@ void BM_JoinedPingSubnetWidth3(benchmark::State& state) {
 void BM_JoinedPingSubnetHex(benchmark::State& state) {
     Measure(state, PingSubnetStyled(vfHexLower, 0), Joined);
 }
+// Octal and binary are written digit by digit: no goal, for comparison.
+void BM_JoinedPingSubnetOctal(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfOctal, 0), Joined);
+}
+void BM_JoinedPingSubnetBinary(benchmark::State& state) {
+    Measure(state, PingSubnetStyled(vfBinary, 0), Joined);
+}
 void BM_PingSubnetWithProgress(benchmark::State& state) {
     Measure(state, PingSubnet(), OneByOneWithProgress);
 }
@@ -162,6 +169,8 @@ BENCHMARK(BM_PingSubnetWidth3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PingSubnetHex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedPingSubnetWidth3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinedPingSubnetHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnetOctal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinedPingSubnetBinary)->Unit(benchmark::kMillisecond);
 
 namespace {
 
