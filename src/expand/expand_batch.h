@@ -51,7 +51,7 @@ public:
     int Placeholders() const { return Slots; }
     // Whether a slot in use asks for another format or a width; if not, every
     // slot takes the plain decimal text.
-    bool Styled() const { return AnyStyled; }
+    bool IsStyled() const { return AnyStyled; }
 
     // Builds the next command at `out` and returns its end. Up to
     // SegmentBlock bytes past the end may be overwritten. The number of
@@ -225,7 +225,7 @@ void BuildCommands(const TExpandRequest& request, std::string_view suffix, Place
     writer.PlacePieces(buffer.get());
     placement.Start(buffer.get() + writer.PieceBytes());
 
-    if (writer.Styled())
+    if (writer.IsStyled())
         RunForPlaceholders<true>(writer, placement, progress, total);
     else
         RunForPlaceholders<false>(writer, placement, progress, total);
