@@ -149,8 +149,7 @@ public:
 
     // Stores the text at `out` and returns its end; the MaxValueDigits bytes
     // from `out` may all be overwritten.
-    // Padded, SegmentBlock bytes from `out` may be overwritten, or the text's
-    // length and SegmentBlock more if that is further.
+    // Padded, up to 16 bytes past the end may be overwritten instead.
     VEMORA_EXPAND_INLINE char* Write(char* out) const {
         if constexpr (Padded) {
             std::memcpy(out, Now.Lead.Bytes.data(), LeadBlock);
