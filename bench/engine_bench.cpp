@@ -183,7 +183,11 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // With --benchmark_report_aggregates_only only the median is
+            // seen; it is never below the best repetition.
+            const bool counted =
+                run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+            if (!counted || run.error_occurred)
                 continue;
             const double time = run.GetAdjustedRealTime();
             const auto [at, fresh] = Best.try_emplace(run.run_name.function_name, time);
