@@ -173,6 +173,8 @@ struct TParser {
             CycleGiven[option.Param] = true;
             break;
         case okWidth:
+            // The engine would clamp any width; asked for from a script, one
+            // out of range is more likely a slip than a wish.
             if (number < 0 || number > MaxValueWidth)
                 return TUsageError{std::string(shown) + ": '" + std::string(value) +
                                    "' is not a width from 0 to " + std::to_string(MaxValueWidth)};

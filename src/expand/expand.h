@@ -13,7 +13,8 @@
 enum TParamMode : std::uint8_t { pmLinear, pmRepeat, pmCycle };
 
 // How a value is written. Decimal is signed; the others write the value's
-// 32-bit two's-complement pattern, without a prefix (-1 is "ffffffff").
+// 32-bit two's-complement pattern, without a prefix (-1 is "ffffffff"). A
+// value outside the list is taken as decimal.
 enum TValueFormat : std::uint8_t { vfDecimal, vfHexLower, vfHexUpper, vfOctal, vfBinary };
 
 // The widest a value is padded to; a wider Width is taken as this one.
