@@ -9,13 +9,7 @@
 #include <string>
 #include <string_view>
 
-enum TCheckResult : std::uint8_t {
-    crOk,
-    crNoPlaceholder,
-    crRepeatCount,
-    crCycleCount,
-    crCommandCount
-};
+enum TCheckResult : std::uint8_t { crOk, crNoPlaceholder, crRepeatCount, crCycleCount, crCommandCount };
 
 // The message shown for a refusal (UTF-8); empty for crOk.
 std::string_view CheckMessage(TCheckResult result);

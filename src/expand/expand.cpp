@@ -71,8 +71,8 @@ std::int32_t ParamValue(const TParamRule& rule, std::int32_t j) {
 
 namespace {
 
-// The text of one value, written one command at a time: to_chars, then
-// the zeros the width asks for after any sign.
+// One value's text worked out on its own, as ExpandCommand needs it:
+// to_chars, then the zeros the width asks for after any sign.
 char* WriteValueText(char* out, const TParamRule& rule, std::int32_t value) {
     char digits[MaxValueText];
     const auto pattern = static_cast<std::uint32_t>(value);

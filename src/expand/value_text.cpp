@@ -37,11 +37,8 @@ template <bool Padded> void TDecimalText<Padded>::Reshape() {
     std::uint32_t shownDigits = digitCount;
     std::uint32_t leadZeros = 0;
     if constexpr (Padded) {
-        const std::uint32_t length = (negative ? 1 : 0) +
-                                     (high >= 10 ? 2
-                                      : high > 0 ? 1
-                                                 : 0) +
-                                     digitCount;
+        const std::uint32_t highDigits = high >= 10 ? 2 : high > 0 ? 1 : 0;
+        const std::uint32_t length = (negative ? 1 : 0) + highDigits + digitCount;
         if (MinLength > length) {
             std::uint32_t zeros = MinLength - length;
             if (high == 0) {
