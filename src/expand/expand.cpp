@@ -20,19 +20,28 @@ TTemplatePieces SplitTemplate(std::string_view templ) {
     return pieces;
 }
 
-TCommandWriter::TCommandWriter(const TExpandRequest& request, std::string_view suffix)
-    : Source(SplitTemplate(request.Template)), Suffix(suffix),
+bool HasStyledSlot(const TTemplatePieces& pieces, const TParamRules& rules) {
+    for (int k = 0; k < std::min(pieces.Placeholders, ParamCount); ++k)
+        if (!IsPlain(rules[k]))
+            return true;
+    return false;
+}
+
+template <bool Styled>
+TCommandWriter<Styled>::TCommandWriter(const TTemplatePieces& source, const TParamRules& rules,
+                                       std::string_view suffix)
+    : Source(source), Suffix(suffix),
       // The bound is known, but stating it lets the compiler see every slot
       // index stays inside the arrays.
       Slots(std::min(Source.Placeholders, ParamCount)) {
-    for (int k = 0; k < Slots; ++k)
-        AnyStyled = AnyStyled || !IsPlain(request.Rules[k]);
     for (int k = 0; k < Slots; ++k) {
-        if (AnyStyled)
-            StyledTexts[k] = TStyledText::Start(request.Rules[k]);
-        else
-            Texts[k] = TValueText::Start(request.Rules[k]);
-        Longest += AnyStyled ? LongestValueText(request.Rules[k]) : MaxValueDigits;
+        if constexpr (Styled) {
+            Texts[k] = TStyledText::Start(rules[k]);
+            Longest += LongestValueText(rules[k]);
+        } else {
+            Texts[k] = TValueText::Start(rules[k]);
+            Longest += MaxValueDigits;
+        }
     }
     for (int k = 0; k <= Slots; ++k) {
         Sizes[k] = Source.Segments[k].size() + (k == Slots ? Suffix.size() : 0);
@@ -42,7 +51,7 @@ TCommandWriter::TCommandWriter(const TExpandRequest& request, std::string_view s
     }
 }
 
-void TCommandWriter::PlacePieces(char* at) {
+template <bool Styled> void TCommandWriter<Styled>::PlacePieces(char* at) {
     std::memset(at, 0, PaddedBytes);
     for (int k = 0; k <= Slots; ++k) {
         const std::string_view segment = Source.Segments[k];
@@ -54,6 +63,9 @@ void TCommandWriter::PlacePieces(char* at) {
     }
     Pieces = at;
 }
+
+template class TCommandWriter<false>;
+template class TCommandWriter<true>;
 
 // Wrap-around arithmetic is done on unsigned 32-bit numbers, where it is
 // defined; the quotient is taken in 64 bits so that no pair of 32-bit

@@ -33,13 +33,20 @@ TTemplatePieces SplitTemplate(std::string_view templ);
 // memcpy with a variable length.
 inline constexpr std::size_t SegmentBlock = 16;
 
+// Whether a placeholder of the template takes a parameter that asks for
+// another format or a width.
+bool HasStyledSlot(const TTemplatePieces& pieces, const TParamRules& rules);
+
 // Builds the commands of one run one after another. The literal pieces (the
 // text before, between and after the placeholders, the last one followed by
 // the caller's suffix) are kept in the run's buffer, each padded with a block
 // of zeros, so that a short one is copied with a single load and store.
-class TCommandWriter {
+// Styled, every slot takes TStyledText; plain, the decimal TValueText, so a
+// run without styles is built by the same code as before styles existed.
+template <bool Styled> class TCommandWriter {
 public:
-    TCommandWriter(const TExpandRequest& request, std::string_view suffix);
+    TCommandWriter(const TTemplatePieces& source, const TParamRules& rules,
+                   std::string_view suffix);
 
     // Room the padded pieces take in the run's buffer.
     std::size_t PieceBytes() const { return PaddedBytes; }
@@ -49,30 +56,21 @@ public:
     void PlacePieces(char* at);
 
     int Placeholders() const { return Slots; }
-    // Whether a slot in use asks for another format or a width; if not, every
-    // slot takes the plain decimal text.
-    bool IsStyled() const { return AnyStyled; }
 
     // Builds the next command at `out` and returns its end. Up to
     // SegmentBlock bytes past the end may be overwritten. The number of
     // placeholders is a constant here, so the slots unroll into straight code.
-    template <int Count, bool Styled> VEMORA_EXPAND_INLINE char* Write(char* out) {
-        return WriteSlots<0, Count, Styled>(CopyPiece(out, 0));
+    template <int Count> VEMORA_EXPAND_INLINE char* Write(char* out) {
+        return WriteSlots<0, Count>(CopyPiece(out, 0));
     }
 
 private:
-    template <int K, int Count, bool Styled> VEMORA_EXPAND_INLINE char* WriteSlots(char* out) {
+    template <int K, int Count> VEMORA_EXPAND_INLINE char* WriteSlots(char* out) {
         if constexpr (K < Count) {
-            if constexpr (Styled) {
-                out = StyledTexts[K].Write(out);
-                out = CopyPiece(out, K + 1);
-                StyledTexts[K].Advance();
-            } else {
-                out = Texts[K].Write(out);
-                out = CopyPiece(out, K + 1);
-                Texts[K].Advance();
-            }
-            return WriteSlots<K + 1, Count, Styled>(out);
+            out = Texts[K].Write(out);
+            out = CopyPiece(out, K + 1);
+            Texts[K].Advance();
+            return WriteSlots<K + 1, Count>(out);
         } else {
             return out;
         }
@@ -97,9 +95,7 @@ private:
     TTemplatePieces Source;
     std::string_view Suffix;
     int Slots = 0;
-    bool AnyStyled = false;
-    std::array<TValueText, ParamCount> Texts{};
-    std::array<TStyledText, ParamCount> StyledTexts{};
+    std::array<std::conditional_t<Styled, TStyledText, TValueText>, ParamCount> Texts{};
     std::array<std::size_t, ParamCount + 1> Sizes{};
     std::array<std::size_t, ParamCount + 1> Offsets{};
     std::size_t PaddedBytes = 0;
@@ -171,50 +167,21 @@ private:
 };
 
 // The one loop behind both front doors, for `Count` placeholders.
-template <int Count, bool Styled, class Placement, class Progress>
-void RunCommands(TCommandWriter& writer, Placement& placement, Progress& progress,
-                 std::int32_t total) {
+template <int Count, class Writer, class Placement, class Progress>
+void RunCommands(Writer& writer, Placement& placement, Progress& progress, std::int32_t total) {
     for (std::int32_t j = 0; j < total; ++j) {
-        placement.Done(writer.template Write<Count, Styled>(placement.Next()));
+        placement.Done(writer.template Write<Count>(placement.Next()));
         progress(j + 1, total);
-    }
-}
-
-template <bool Styled, class Placement, class Progress>
-void RunForPlaceholders(TCommandWriter& writer, Placement& placement, Progress& progress,
-                        std::int32_t total) {
-    switch (writer.Placeholders()) {
-    case 0:
-        RunCommands<0, Styled>(writer, placement, progress, total);
-        break;
-    case 1:
-        RunCommands<1, Styled>(writer, placement, progress, total);
-        break;
-    case 2:
-        RunCommands<2, Styled>(writer, placement, progress, total);
-        break;
-    case 3:
-        RunCommands<3, Styled>(writer, placement, progress, total);
-        break;
-    case 4:
-        RunCommands<4, Styled>(writer, placement, progress, total);
-        break;
-    default:
-        RunCommands<ParamCount, Styled>(writer, placement, progress, total);
-        break;
     }
 }
 
 // One allocation for the whole run: the padded pieces, then the area the
 // placement builds commands in.
-template <class Placement, class Progress>
-void BuildCommands(const TExpandRequest& request, std::string_view suffix, Placement& placement,
-                   Progress& progress) {
+template <bool Styled, class Placement, class Progress>
+void BuildCommandsWith(const TTemplatePieces& pieces, const TExpandRequest& request,
+                       std::string_view suffix, Placement& placement, Progress& progress) {
     const std::int32_t total = request.CommandCount;
-    if (total <= 0)
-        return;
-
-    TCommandWriter writer(request, suffix);
+    TCommandWriter<Styled> writer(pieces, request.Rules, suffix);
     const std::size_t areaBytes = placement.AreaBytes(writer.LongestCommand());
     // A block size near the top of the range must not wrap into a small
     // buffer.
@@ -225,11 +192,39 @@ void BuildCommands(const TExpandRequest& request, std::string_view suffix, Place
     writer.PlacePieces(buffer.get());
     placement.Start(buffer.get() + writer.PieceBytes());
 
-    if (writer.IsStyled())
-        RunForPlaceholders<true>(writer, placement, progress, total);
-    else
-        RunForPlaceholders<false>(writer, placement, progress, total);
+    switch (writer.Placeholders()) {
+    case 0:
+        RunCommands<0>(writer, placement, progress, total);
+        break;
+    case 1:
+        RunCommands<1>(writer, placement, progress, total);
+        break;
+    case 2:
+        RunCommands<2>(writer, placement, progress, total);
+        break;
+    case 3:
+        RunCommands<3>(writer, placement, progress, total);
+        break;
+    case 4:
+        RunCommands<4>(writer, placement, progress, total);
+        break;
+    default:
+        RunCommands<ParamCount>(writer, placement, progress, total);
+        break;
+    }
     placement.Finish();
+}
+
+template <class Placement, class Progress>
+void BuildCommands(const TExpandRequest& request, std::string_view suffix, Placement& placement,
+                   Progress& progress) {
+    if (request.CommandCount <= 0)
+        return;
+    const TTemplatePieces pieces = SplitTemplate(request.Template);
+    if (HasStyledSlot(pieces, request.Rules))
+        BuildCommandsWith<true>(pieces, request, suffix, placement, progress);
+    else
+        BuildCommandsWith<false>(pieces, request, suffix, placement, progress);
 }
 
 // sink(std::string_view command) is called right after command j is built;
