@@ -1,12 +1,59 @@
 #include "platform/TextBox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <cstdint>
 #include <new>
 
+namespace {
+
+const QString PlainText = QStringLiteral("text/plain");
+
+// The X primary selection of a box: its selected bytes, read from the box
+// only when another program (or a middle click) asks for them.
+class TLazySelection : public QMimeData {
+public:
+    explicit TLazySelection(const TTextBox& box) : box_(&box) {}
+
+    QStringList formats() const override { return {PlainText}; }
+    bool hasFormat(const QString& mimeType) const override { return mimeType == PlainText; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+        if (!box_ || mimeType != PlainText)
+            return {};
+        const std::string_view bytes = box_->selectedBytesView();
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+
+private:
+    QPointer<const TTextBox> box_;
+};
+
+// QScintilla's own accessible text converts each caret position and each
+// edit's position into a character offset by counting the characters from
+// the start of the text, on every caret move and every edit: seconds for a
+// box of hundreds of megabytes. The box is offered to assistive technology
+// as a plain editable text widget instead.
+QAccessibleInterface* PlainAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TTextBox") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+} // namespace
+
 TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     useUnstyledDocument();
     setUtf8(true);
     setMargins(0);
@@ -20,6 +67,107 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     applyLook();
+    applyViewSettings();
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TTextBox::reportEditsOnce);
+    connect(this, &QsciScintilla::selectionChanged, this, &TTextBox::dropLazyPrimarySelection);
+}
+
+void TTextBox::applyViewSettings() {
+    // Only the notices that come before an edit: the component's handling
+    // of the notice after one converts the edit's position into a
+    // character count from the start of the text, and copies the text it
+    // brought.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+}
+
+void TTextBox::reportEditsOnce() {
+    // The notice comes before the edit is made, so textChanged follows it:
+    // from the event loop, once for all edits of one user action, or at
+    // once where the box makes the edit itself.
+    if (editsToReport_)
+        return;
+    editsToReport_ = true;
+    QMetaObject::invokeMethod(this, &TTextBox::reportEdits, Qt::QueuedConnection);
+}
+
+void TTextBox::reportEdits() {
+    if (!editsToReport_)
+        return;
+    editsToReport_ = false;
+    emit textChanged();
+}
+
+void TTextBox::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::SelectAll)
+        selectAll();
+    else if (event == QKeySequence::Copy)
+        copy();
+    else if (event == QKeySequence::Cut)
+        cut();
+    else
+        return QsciScintilla::keyPressEvent(event);
+    event->accept();
+}
+
+bool TTextBox::plainSelection() const {
+    return SendScintilla(SCI_GETSELECTIONS) == 1 && SendScintilla(SCI_SELECTIONISRECTANGLE) == 0;
+}
+
+std::string_view TTextBox::selectedBytesView() const {
+    if (!plainSelection())
+        return {};
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    return bytesView().substr(start, end - start);
+}
+
+void TTextBox::copy() {
+    // The component's own copy takes the selection three times over and the
+    // clipboard keeps it as UTF-16, twice its size; here the clipboard
+    // holds the bytes once.
+    if (!plainSelection())
+        return QsciScintilla::copy();
+    const std::string_view bytes = selectedBytesView();
+    if (bytes.empty())
+        return;
+    auto* data = new QMimeData;
+    data->setData(PlainText, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TTextBox::cut() {
+    if (!plainSelection())
+        return QsciScintilla::cut();
+    if (isReadOnly() || selectedBytesView().empty())
+        return;
+    copy();
+    removeSelectedText();
+}
+
+void TTextBox::selectAll(bool select) {
+    if (!select)
+        return QsciScintilla::selectAll(false);
+    // The component's select all claims the X primary selection with a copy
+    // of the whole text, converted to UTF-16 as well; setting the range
+    // this way claims nothing, and the box claims it lazily itself.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(length), 0L);
+    emit QSCN_SELCHANGED(length > 0);
+    QClipboard* clipboard = QApplication::clipboard();
+    if (length > 0 && clipboard->supportsSelection())
+        clipboard->setMimeData(new TLazySelection(*this), QClipboard::Selection);
+}
+
+void TTextBox::dropLazyPrimarySelection() {
+    // A lazy primary selection would read whatever is selected when asked;
+    // once the selection is gone, so is the claim, as other X programs do.
+    if (hasSelectedText())
+        return;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() &&
+        dynamic_cast<const TLazySelection*>(clipboard->mimeData(QClipboard::Selection)))
+        clipboard->clear(QClipboard::Selection);
 }
 
 void TTextBox::useUnstyledDocument() {
@@ -68,9 +216,18 @@ std::string TTextBox::textBytes() const {
     return std::string(bytes, length);
 }
 
+std::string_view TTextBox::bytesView() const {
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    if (length == 0)
+        return {};
+    // The pointer is to the document's buffer, made contiguous for it.
+    return {static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), length};
+}
+
 void TTextBox::setTextBytes(std::string_view bytes) {
     SendScintilla(SCI_CLEARALL);
     appendBytes(bytes);
+    reportEdits();
 }
 
 void TTextBox::appendBytes(std::string_view bytes) {
@@ -83,6 +240,20 @@ void TTextBox::appendBytes(std::string_view bytes) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
         throw std::bad_alloc();
     }
+    reportEdits();
+}
+
+void TTextBox::moveEditRoomToCaret() {
+    // The document keeps its free room at the last edit; after a fill at
+    // the end, the user's first edit near the caret (at the top) would move
+    // the whole text to make room there. Moving it now, once, as part of
+    // the fill keeps every edit after it to the distance from that one.
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (caret >= length)
+        return;
+    SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(caret), " ");
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret), 1L);
 }
 
 void TTextBox::clearText() {
@@ -92,9 +263,10 @@ void TTextBox::clearText() {
 
 void TTextBox::reserveForAppend(std::size_t bytes) {
     // The box takes a new allocation when the room left is not larger than
-    // an insertion, hence one byte more.
+    // an insertion, hence one byte more; and room for the user's first
+    // edits, which would otherwise copy the whole text into a larger one.
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 1));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 1 + EditRoom));
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
         throw std::bad_alloc();
@@ -103,17 +275,22 @@ void TTextBox::reserveForAppend(std::size_t bytes) {
 
 TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
     : box_(box), collecting_(box.SendScintilla(SCI_GETUNDOCOLLECTION) != 0),
-      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)),
-      length_(box.SendScintilla(SCI_GETLENGTH)) {
+      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)), length_(box.SendScintilla(SCI_GETLENGTH)),
+      updatesEnabled_(box.updatesEnabled()) {
+    box_.setUpdatesEnabled(false);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     box_.SendScintilla(SCI_SETMODEVENTMASK, 0);
 }
 
 TTextBox::TProgramEdits::~TProgramEdits() {
+    if (box_.SendScintilla(SCI_GETLENGTH) != length_)
+        box_.moveEditRoomToCaret();
     box_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask_));
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, collecting_ ? 1 : 0);
+    // Enabling updates asks for one repaint of the whole box.
+    box_.setUpdatesEnabled(updatesEnabled_);
     if (box_.SendScintilla(SCI_GETLENGTH) != length_)
         emit box_.textChanged();
 }

@@ -5,7 +5,10 @@
 //
 // The box is made to hold hundreds of megabytes: its document keeps no
 // colouring byte beside each text byte, and a program-made fill or emptying
-// keeps no undo copy of the text.
+// keeps no undo copy of the text. Nothing the user does costs time in
+// proportion to the whole text: an edit, a caret move and its repaint touch
+// only the lines on screen, select all copies nothing until the X primary
+// selection is asked for, copy makes the clipboard's one copy and no other.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -20,6 +23,8 @@ public:
     explicit TTextBox(QWidget* parent = nullptr);
 
     std::string textBytes() const;
+    // The document's own bytes, without a copy; valid until the next edit.
+    std::string_view bytesView() const;
     void setTextBytes(std::string_view bytes);
     // Adds the bytes at the end of the document; the caret and the view stay.
     // Throws std::bad_alloc when the box could not get the memory.
@@ -38,7 +43,10 @@ public:
     // is kept; the history before it is dropped as well, since its steps
     // would no longer fit the text. Nor is each edit reported on its own:
     // the per-edit notice costs time in proportion to the whole text, and
-    // textChanged is sent once at the end instead.
+    // textChanged is sent once at the end instead. Nor is the box repainted
+    // while one is alive: a fill painting the box in between (a progress
+    // bar's immediate repaint paints every pending change of the window)
+    // would lay out its lines again each time.
     class TProgramEdits {
     public:
         explicit TProgramEdits(TTextBox& box);
@@ -51,14 +59,39 @@ public:
         bool collecting_;
         long eventMask_;
         long length_;
+        bool updatesEnabled_;
     };
+
+    // The clipboard's text is the selection's bytes, taken once.
+    void copy() override;
+    void cut() override;
+    // The X primary selection offers the selected text without copying it:
+    // it is read from the box when another program asks for it.
+    void selectAll(bool select = true) override;
+
+    // The bytes of a single selection; empty when there is none, or when
+    // it is rectangular or made of several ranges.
+    std::string_view selectedBytesView() const;
 
 protected:
     // Tab moves to the next control, as in any text box of a form.
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
+    // The copy, cut and select-all keys take the box's own ways above.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void useUnstyledDocument();
     void applyLook();
+    void applyViewSettings();
+    void reportEditsOnce();
+    void reportEdits();
+    bool plainSelection() const;
+    void dropLazyPrimarySelection();
+    void moveEditRoomToCaret();
+
+    // The free room a fill leaves for the user's first edits.
+    static constexpr std::size_t EditRoom = std::size_t{1} << 20;
+
+    bool editsToReport_ = false;
 };
