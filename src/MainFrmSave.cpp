@@ -4,7 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -43,9 +43,10 @@ void TMainForm::cxButton2Click() {
 
     // The box hands out UTF-8 with CR LF, exactly as the file should hold it:
     // the system's 8-bit encoding here is the locale's, which Qt 6 takes to
-    // be UTF-8, so the bytes go to disk unconverted and without a BOM.
-    const std::string text = cxMemo2->textBytes();
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-    if (const auto error = SaveTextFile(SaveDialog1FileName, bytes))
+    // be UTF-8, so the bytes go to disk unconverted and without a BOM,
+    // written from the box's own buffer rather than a copy of it.
+    const std::string_view text = cxMemo2->bytesView();
+    if (const auto error =
+            SaveTextFile(SaveDialog1FileName, QByteArrayView(text.data(), qsizetype(text.size()))))
         throw EPlatformError(*error);
 }

@@ -31,14 +31,14 @@ QString SystemReasonForRefusal(const QString& path, const QSaveFile& refused) {
 
 } // namespace
 
-std::optional<QString> SaveTextFile(const QString& path, const QByteArray& bytes) {
+std::optional<QString> SaveTextFile(const QString& path, QByteArrayView bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return CannotCreate(path, SystemReasonForRefusal(path, file));
 
     // A short write is not an error to QIODevice: without this check commit()
     // would rename a truncated file over the old one.
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         file.cancelWriting();
         return QStringLiteral("Stream write error");
     }

@@ -4,13 +4,14 @@
 // a refused folder leaves the old file as it was and no partial file behind.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
 
-class QByteArray;
-
 // The error box's text for each failure, or nothing when the file was saved.
 //   "Cannot create file "<full path>". <the system's reason>"
 //   "Stream write error"  (the disk took fewer bytes than were written)
-std::optional<QString> SaveTextFile(const QString& path, const QByteArray& bytes);
+// The bytes are a view, so a caller can write a buffer of hundreds of
+// megabytes as it lies, without a copy.
+std::optional<QString> SaveTextFile(const QString& path, QByteArrayView bytes);
