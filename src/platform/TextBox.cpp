@@ -79,6 +79,13 @@ void TTextBox::applyViewSettings() {
     // brought.
     SendScintilla(SCI_SETMODEVENTMASK,
                   static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+    // The component lays out a whole line to draw any of it, which for a
+    // line of megabytes takes a second or more; keeping the layouts of the
+    // lines on screen lets scrolling along them and edits of other lines
+    // draw without laying them out again (a page of 0.2 MB lines scrolled
+    // sideways: 47 ms instead of 1.9 s). Keeping every line's layout
+    // instead would hold six bytes per character of every line visited.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 }
 
 void TTextBox::reportEditsOnce() {
