@@ -1,10 +1,13 @@
-// The text box: plain look, CR LF line ends whatever comes in, and the byte
-// interface the engine uses.
+// The text box: plain look, CR LF line ends whatever comes in, the byte
+// interface the engine uses, and the box's own ways of copying, selecting
+// and reporting edits that keep a large text cheap to work with.
 #include "ModalCloser.h"
 #include "platform/TextBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -31,7 +34,28 @@ private slots:
     void reservingKeepsTheText();
     void tabMovesToTheNextControl();
     void followsTheSurroundingFont();
+    void editsAfterAFill();
+    void typedTextIsReportedOnceDone();
+    void programEditsDoNotRepaint();
+    void copyCutAndPasteOfASelection();
+    void selectAllSelectsEverything();
+    void primarySelectionIsReadWhenAsked();
+    void accessibleAsPlainEditableText();
+
+private:
+    // A box filled by the program, as a run fills the output box.
+    void fill(const std::string& bytes) {
+        const TTextBox::TProgramEdits programEdits(*box);
+        box->reserveForAppend(bytes.size());
+        box->appendBytes(bytes);
+    }
 };
+
+namespace {
+
+const std::string Filled = "ping 1\r\nping 2\r\nping 3\r\n";
+
+} // namespace
 
 void TestTextBox::init() {
     window = std::make_unique<QWidget>();
@@ -176,6 +200,128 @@ void TestTextBox::followsTheSurroundingFont() {
     QCOMPARE(
         box->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT),
         long(QFontInfo(box->font()).pointSize()));
+}
+
+void TestTextBox::editsAfterAFill() {
+    fill(Filled);
+    QVERIFY(!box->isUndoAvailable());
+    // At the caret the fill left at the start, in the middle and at the end.
+    QTest::keyClicks(box, "a");
+    box->setCursorPosition(1, 4);
+    QTest::keyClicks(box, "b");
+    box->setCursorPosition(3, 0);
+    QTest::keyClicks(box, "c");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "d");
+    const std::string edited = "aping 1\r\npingb 2\r\nping 3\r\nd";
+    QCOMPARE(box->textBytes(), edited);
+    while (box->isUndoAvailable())
+        box->undo();
+    QCOMPARE(box->textBytes(), Filled);
+    while (box->isRedoAvailable())
+        box->redo();
+    QCOMPARE(box->textBytes(), edited);
+}
+
+void TestTextBox::typedTextIsReportedOnceDone() {
+    QSignalSpy changes(box, &QsciScintilla::textChanged);
+    std::string seen;
+    connect(box, &QsciScintilla::textChanged, box, [&] { seen = box->textBytes(); });
+    QTest::keyClicks(box, "abc");
+    // One report for the keys of one round of the event loop, with the
+    // text as it is after them.
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(seen, std::string("abc"));
+    box->undo();
+    QTRY_COMPARE(changes.count(), 2);
+    QCOMPARE(seen, std::string());
+}
+
+void TestTextBox::programEditsDoNotRepaint() {
+    fill(Filled);
+    QVERIFY(box->updatesEnabled());
+    {
+        const TTextBox::TProgramEdits programEdits(*box);
+        QVERIFY(!box->updatesEnabled());
+        {
+            const TTextBox::TProgramEdits nested(*box);
+            box->appendBytes("more\r\n");
+        }
+        QVERIFY(!box->updatesEnabled());
+    }
+    QVERIFY(box->updatesEnabled());
+}
+
+void TestTextBox::copyCutAndPasteOfASelection() {
+    fill("ping 1\r\n删除 2\r\n");
+    QClipboard* clipboard = QApplication::clipboard();
+    // "删除 2" and its line end.
+    box->setSelection(1, 0, 2, 0);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("删除 2\r\n"));
+    QCOMPARE(box->textBytes(), std::string("ping 1\r\n删除 2\r\n"));
+
+    box->setCursorPosition(0, 0);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->textBytes(), std::string("删除 2\r\nping 1\r\n删除 2\r\n"));
+
+    box->setSelection(1, 0, 1, 6);
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("ping 1"));
+    QCOMPARE(box->textBytes(), std::string("删除 2\r\n\r\n删除 2\r\n"));
+    box->undo();
+    QCOMPARE(box->textBytes(), std::string("删除 2\r\nping 1\r\n删除 2\r\n"));
+
+    // Nothing selected: the clipboard keeps what it had.
+    box->setCursorPosition(0, 0);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("ping 1"));
+}
+
+void TestTextBox::selectAllSelectsEverything() {
+    fill(Filled);
+    QSignalSpy copyAvailable(box, &QsciScintilla::copyAvailable);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(box->hasSelectedText());
+    QCOMPARE(copyAvailable.count(), 1);
+    QCOMPARE(copyAvailable.at(0).at(0).toBool(), true);
+    QCOMPARE(box->selectedText(), QString::fromStdString(Filled));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(Filled));
+    // Typing replaces the whole text, as one undo step.
+    QTest::keyClicks(box, "x");
+    QCOMPARE(box->textBytes(), std::string("x"));
+    box->undo();
+    QCOMPARE(box->textBytes(), Filled);
+    // An empty box has nothing to select.
+    box->clearText();
+    box->selectAll();
+    QVERIFY(!box->hasSelectedText());
+}
+
+void TestTextBox::primarySelectionIsReadWhenAsked() {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("this platform has no primary selection (run it on X)");
+    fill(Filled);
+    box->selectAll();
+    QCOMPARE(clipboard->text(QClipboard::Selection), QString::fromStdString(Filled));
+    // What is selected when asked, not a copy made beforehand.
+    box->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, 8UL, 0L);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ping 1\r\n"));
+    // Once nothing is selected, the box no longer claims the selection.
+    box->selectAll();
+    box->setCursorPosition(0, 0);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QString());
+}
+
+void TestTextBox::accessibleAsPlainEditableText() {
+    // QScintilla's own accessible text counts the characters from the start
+    // of the text on every caret move; the box's is a plain widget.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(!accessible->textInterface());
 }
 
 VEMORA_GUI_TEST_MAIN(TestTextBox)

@@ -128,6 +128,8 @@ private slots:
     void twoPressesGiveOneCopy();
     void progressBarAfterARun();
     void runIsNotAnUndoStep();
+    void editsAfterARunUndoAndRedo();
+    void outputBoxIsNotPaintedDuringARun();
     void largeRunCrossesPieces();
     void outOfMemory();
     void limitIsTheWholeCost();
@@ -284,6 +286,51 @@ void TestGenerate::runIsNotAnUndoStep() {
     QTest::keyClicks(form->cxMemo2, "x");
     form->cxMemo2->undo();
     QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
+}
+
+void TestGenerate::editsAfterARunUndoAndRedo() {
+    runThreePings();
+    TTextBox* box = form->cxMemo2;
+    box->setFocus();
+    // The caret a run leaves at the start, then a line in the middle and the
+    // end of the text.
+    QTest::keyClicks(box, "# ");
+    box->setCursorPosition(1, 16);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "9");
+    box->setCursorPosition(3, 0);
+    QTest::keyClicks(box, "exit");
+    const std::string edited = "# ping 192.168.1.1\r\nping 192.168.1.9\r\nping 192.168.1.3\r\nexit";
+    QCOMPARE(output(), edited);
+    while (box->isUndoAvailable())
+        box->undo();
+    QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
+    while (box->isRedoAvailable())
+        box->redo();
+    QCOMPARE(output(), edited);
+}
+
+void TestGenerate::outputBoxIsNotPaintedDuringARun() {
+    // The bar is repainted at once while the commands go in; the output
+    // box (emptied of an earlier run first) only once the run is over.
+    runThreePings();
+    // As between two clicks of a user, the window has painted what it had.
+    QTest::qWait(50);
+    struct TPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } boxPaints, barPaints;
+    form->cxMemo2->viewport()->installEventFilter(&boxPaints);
+    form->cxProgressBar1->installEventFilter(&barPaints);
+    form->cxSpinEdit100->setValue(20000);
+    QCOMPARE(clickGenerate().unexpected, 0);
+    QVERIFY(barPaints.count > 10);
+    QCOMPARE(boxPaints.count, 0);
+    QTRY_VERIFY(boxPaints.count > 0);
+    QCOMPARE(form->cxMemo2->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), 20001L);
 }
 
 void TestGenerate::largeRunCrossesPieces() {

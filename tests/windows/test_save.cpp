@@ -5,6 +5,7 @@
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
 #include "ScratchMount.h"
+#include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ private slots:
     void dialogSettings();
     void savesBoxTextUnchanged_data();
     void savesBoxTextUnchanged();
+    void savesAnEditedRun();
     void defaultExtension_data();
     void defaultExtension();
     void replaceQuestionNoReturnsToDialog();
@@ -174,6 +176,26 @@ void SaveActionTest::savesBoxTextUnchanged() {
     QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))), boxBytes);
     QCOMPARE(Entries(dir_->path()), QStringList{QStringLiteral("result.txt")});
     QCOMPARE(form_->cxMemo2->textBytes(), before);
+}
+
+void SaveActionTest::savesAnEditedRun() {
+    // What the user changed in a run's output, straight from the box.
+    form_->cxMemo1->setTextBytes("ping 192.168.1.%d");
+    form_->cxSpinEdit1->setValue(1);
+    form_->cxSpinEdit100->setValue(3);
+    form_->cxButton1->click();
+    TTextBox* box = form_->cxMemo2;
+    box->setFocus();
+    QTest::keyClicks(box, "@");
+    box->setCursorPosition(3, 0);
+    QTest::keyClicks(box, "exit");
+
+    const Showing shown = clickSave({TypeNameAndSave(inDir(QStringLiteral("result.txt")))});
+
+    QCOMPARE(shown.unexpected, 0);
+    QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))),
+             QByteArray("@ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\nexit"));
+    QCOMPARE(box->textBytes(), ReadAll(inDir(QStringLiteral("result.txt"))).toStdString());
 }
 
 void SaveActionTest::defaultExtension_data() {
