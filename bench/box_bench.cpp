@@ -110,9 +110,10 @@ void PrintSelectAll(TTextBox& box, long textBytes) {
     const QMimeData* primary = clipboard->mimeData(QClipboard::Selection);
     const qsizetype fetched = primary ? primary->data(QStringLiteral("text/plain")).size() : 0;
     PrintFigure("the primary selection, fetched when asked", MsSince(start), "ms");
-    if (fetched != textBytes)
+    const long length = box.SendScintilla(Sci::SCI_GETLENGTH);
+    if (fetched != length)
         std::printf("  the primary selection held %lld bytes, not the text's %ld\n",
-                    static_cast<long long>(fetched), textBytes);
+                    static_cast<long long>(fetched), length);
 }
 
 void PrintCopy(TTextBox& box, long textBytes) {

@@ -7,6 +7,7 @@
 #include "platform/TextBox.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
@@ -91,10 +92,12 @@ int RunLinesCase(TMainForm& form, long lineBytes, long count) {
     QTest::keyClick(&box, 'x');
     Settle();
     PrintFigure("typed character at the end", MsSince(start), "ms", 20);
+    // Along the lines: every visible line is drawn further on.
+    QScrollBar* bar = box.horizontalScrollBar();
     start = Clock::now();
-    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    bar->setValue(bar->value() + bar->pageStep());
     Settle();
-    PrintFigure("Ctrl+Home", MsSince(start), "ms", 30);
+    PrintFigure("scrolled right by a page", MsSince(start), "ms", 30);
     return 0;
 }
 
