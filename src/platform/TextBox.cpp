@@ -138,9 +138,17 @@ void TTextBox::copy() {
     const std::string_view bytes = selectedBytesView();
     if (bytes.empty())
         return;
+    QApplication::clipboard()->setMimeData(
+        toMimeData(QByteArray(bytes.data(), qsizetype(bytes.size())), false));
+}
+
+QMimeData* TTextBox::toMimeData(const QByteArray& text, bool rectangular) const {
+    // A rectangular selection keeps the component's mark of one.
+    if (rectangular)
+        return QsciScintilla::toMimeData(text, rectangular);
     auto* data = new QMimeData;
-    data->setData(PlainText, QByteArray(bytes.data(), qsizetype(bytes.size())));
-    QApplication::clipboard()->setMimeData(data);
+    data->setData(PlainText, text);
+    return data;
 }
 
 void TTextBox::cut() {

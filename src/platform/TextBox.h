@@ -5,10 +5,13 @@
 //
 // The box is made to hold hundreds of megabytes: its document keeps no
 // colouring byte beside each text byte, and a program-made fill or emptying
-// keeps no undo copy of the text. Nothing the user does costs time in
-// proportion to the whole text: an edit, a caret move and its repaint touch
-// only the lines on screen, select all copies nothing until the X primary
-// selection is asked for, copy makes the clipboard's one copy and no other.
+// keeps no undo copy of the text. After a run of millions of lines an edit
+// costs at most the distance from the previous one (the text between them
+// moves), a caret move and its repaint only the lines on screen; select all
+// copies nothing until the X primary selection is asked for, and copy makes
+// the clipboard's one copy and no other. textChanged comes once an edit is
+// done: from the event loop after the user's edits, at once after the
+// box's own.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -79,6 +82,10 @@ protected:
     void changeEvent(QEvent* event) override;
     // The copy, cut and select-all keys take the box's own ways above.
     void keyPressEvent(QKeyEvent* event) override;
+    // The component's own selections (a drag, the primary selection of a
+    // range selected with the mouse or the keys) keep the bytes as they are
+    // rather than a UTF-16 copy of twice their size.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
     void useUnstyledDocument();

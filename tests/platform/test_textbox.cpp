@@ -313,6 +313,9 @@ void TestTextBox::primarySelectionIsReadWhenAsked() {
     box->selectAll();
     box->setCursorPosition(0, 0);
     QCOMPARE(clipboard->text(QClipboard::Selection), QString());
+    // A range selected otherwise is claimed by the component itself.
+    box->setSelection(1, 0, 1, 4);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ping"));
 }
 
 void TestTextBox::accessibleAsPlainEditableText() {
