@@ -106,9 +106,15 @@ void TTextBox::reportEdits() {
 }
 
 void TTextBox::keyPressEvent(QKeyEvent* event) {
+    const bool toEnd = event == QKeySequence::SelectEndOfDocument;
     if (event == QKeySequence::SelectAll)
         selectAll();
-    else if (event == QKeySequence::Copy)
+    else if ((toEnd || event == QKeySequence::SelectStartOfDocument) && plainSelection()) {
+        // The selection to an end of the text can be most of it: the same
+        // lazy claim as select all.
+        selectLazily(toEnd ? SendScintilla(SCI_GETLENGTH) : 0, SendScintilla(SCI_GETANCHOR));
+        SendScintilla(SCI_SCROLLCARET);
+    } else if (event == QKeySequence::Copy)
         copy();
     else if (event == QKeySequence::Cut)
         cut();
@@ -163,14 +169,17 @@ void TTextBox::cut() {
 void TTextBox::selectAll(bool select) {
     if (!select)
         return QsciScintilla::selectAll(false);
-    // The component's select all claims the X primary selection with a copy
-    // of the whole text, converted to UTF-16 as well; setting the range
+    selectLazily(SendScintilla(SCI_GETLENGTH), 0);
+}
+
+void TTextBox::selectLazily(long caret, long anchor) {
+    // The component's own selecting claims the X primary selection with a
+    // copy of the selected text, made three times over; setting the range
     // this way claims nothing, and the box claims it lazily itself.
-    const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(length), 0L);
-    emit QSCN_SELCHANGED(length > 0);
+    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), anchor);
+    emit QSCN_SELCHANGED(caret != anchor);
     QClipboard* clipboard = QApplication::clipboard();
-    if (length > 0 && clipboard->supportsSelection())
+    if (caret != anchor && clipboard->supportsSelection())
         clipboard->setMimeData(new TLazySelection(*this), QClipboard::Selection);
 }
 

@@ -80,7 +80,8 @@ protected:
     // Tab moves to the next control, as in any text box of a form.
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
-    // The copy, cut and select-all keys take the box's own ways above.
+    // The copy, cut and select-all keys take the box's own ways above, and
+    // so does selecting to the start or the end of the text.
     void keyPressEvent(QKeyEvent* event) override;
     // The component's own selections (a drag, the primary selection of a
     // range selected with the mouse or the keys) keep the bytes as they are
@@ -94,6 +95,7 @@ private:
     void reportEditsOnce();
     void reportEdits();
     bool plainSelection() const;
+    void selectLazily(long caret, long anchor);
     void dropLazyPrimarySelection();
     void moveEditRoomToCaret();
 

@@ -286,6 +286,15 @@ void TestTextBox::selectAllSelectsEverything() {
     QCOMPARE(copyAvailable.count(), 1);
     QCOMPARE(copyAvailable.at(0).at(0).toBool(), true);
     QCOMPARE(box->selectedText(), QString::fromStdString(Filled));
+    // To the start and to the end of the text from a caret in the middle.
+    box->setCursorPosition(1, 2);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("ping 1\r\npi"));
+    QCOMPARE(box->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0L);
+    box->setCursorPosition(1, 2);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("ng 2\r\nping 3\r\n"));
+    box->selectAll();
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString::fromStdString(Filled));
     // Typing replaces the whole text, as one undo step.
@@ -313,6 +322,12 @@ void TestTextBox::primarySelectionIsReadWhenAsked() {
     box->selectAll();
     box->setCursorPosition(0, 0);
     QCOMPARE(clipboard->text(QClipboard::Selection), QString());
+    // Selecting to an end of the text with the keys is claimed the same way.
+    box->setCursorPosition(1, 0);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("ping 2\r\nping 3\r\n"));
+    box->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, 24UL, 16L);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ping 3\r\n"));
     // A range selected otherwise is claimed by the component itself.
     box->setSelection(1, 0, 1, 4);
     QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ping"));
