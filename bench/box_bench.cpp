@@ -103,6 +103,17 @@ void PrintSelectAll(TTextBox& box, long textBytes) {
     const double grownMiB = (StatusKiB("VmHWM") - before) / 1024.0;
     PrintFigure("select all, peak memory grown by", grownMiB, "MiB", textBytes / 1048576.0 / 10,
                 "(a tenth of the text: no copy of it)");
+    box.SendScintilla(Sci::SCI_GOTOPOS, box.SendScintilla(Sci::SCI_GETLENGTH) / 2);
+    Settle();
+    const long beforeToEnd = StatusKiB("VmRSS");
+    ResetPeak();
+    const TTimed toEnd =
+        Time([&] { Key(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); });
+    PrintFigure("Shift+Ctrl+End from the middle", toEnd.totalMs, "ms", 50, Detail(toEnd));
+    PrintFigure("Shift+Ctrl+End, peak memory grown by", (StatusKiB("VmHWM") - beforeToEnd) / 1024.0,
+                "MiB", textBytes / 1048576.0 / 10, "(a tenth of the text: no copy of it)");
+    box.selectAll();
+    Settle();
     QClipboard* clipboard = QApplication::clipboard();
     if (!clipboard->supportsSelection())
         return;
@@ -118,7 +129,7 @@ void PrintSelectAll(TTextBox& box, long textBytes) {
 
 void PrintCopy(TTextBox& box, long textBytes) {
     const double textMiB = textBytes / 1048576.0;
-    box.SendScintilla(Sci::SCI_SELECTALL);
+    box.selectAll();
     Settle();
     const long before = StatusKiB("VmRSS");
     ResetPeak();
