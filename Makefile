@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 export VEMORA_WERROR ?= $(if $(CI),ON,OFF)
 GUI_LABELS := platform|windows|e2e
 
-.PHONY: all deps build run test test-release test-xvfb test-asan bench clean
+.PHONY: all deps build run test test-release test-xvfb test-asan test-windows bench clean
 
 all: build
 
@@ -19,7 +19,7 @@ build: deps
 run: build
 	./build/release/src/vemora
 
-test: test-release test-xvfb test-asan
+test: test-release test-xvfb test-asan test-windows
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -33,6 +33,14 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The engine and vemora-gen as Windows programs from the MinGW-w64 cross
+# compiler, tested under Wine as a simplified-Chinese system (code page 936,
+# see scripts/wine-run). Qt for Windows is not at hand: no window here.
+test-windows: deps
+	cmake --preset windows-cross
+	cmake --build --preset windows-cross -j $(JOBS)
+	ctest --preset windows-cross -j $(JOBS)
 
 bench: build
 	scripts/bench-all

@@ -1,6 +1,6 @@
 #include "MainFrmOutputLimit.h"
 
-#include <unistd.h>
+#include "system/PhysicalMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,14 +9,6 @@
 namespace {
 
 std::size_t TestingLimit = 0;
-
-std::size_t PhysicalMemoryBytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
-}
 
 std::size_t MachineLimit() {
     // The system hands out memory it does not have and ends the process that

@@ -7,7 +7,7 @@ add_library(vemora_windows STATIC ${mainform_sources} ${CMAKE_CURRENT_LIST_DIR}/
 target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SaveText.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveText.h)
 set_target_properties(vemora_windows PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_include_directories(vemora_windows PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(vemora_windows PUBLIC vemora_platform vemora_expand vemora_about Qt6::Widgets)
+target_link_libraries(vemora_windows PUBLIC vemora_platform vemora_expand vemora_system vemora_about Qt6::Widgets)
 
 add_executable(vemora WIN32 ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 if(WIN32)
