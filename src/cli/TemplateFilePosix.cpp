@@ -1,6 +1,6 @@
 #include "TemplateFile.h"
 
-#include "FileError.h"
+#include "FileDescriptorPosix.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,7 +18,7 @@ std::string ReadAll(int fd, const std::string& shownPath) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw TFileError{shownPath, errno};
+            throw ErrnoFileError(shownPath, errno);
         }
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
@@ -31,7 +31,7 @@ std::string ReadTemplateFile(const std::string& path) {
         return ReadAll(STDIN_FILENO, "standard input");
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw TFileError{path, errno};
+        throw ErrnoFileError(path, errno);
     try {
         std::string bytes = ReadAll(fd, path);
         close(fd);
