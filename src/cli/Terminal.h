@@ -1,4 +1,5 @@
-// The terminal a progress line is drawn on: standard error, when it is one.
+// Standard error: the messages for the user, and the terminal a progress
+// line is drawn on when it is one.
 #pragma once
 
 #include <string_view>
@@ -12,3 +13,8 @@ bool StandardOutputSharesStandardErrorsTerminal();
 // effort: a line that cannot be shown is no reason to stop.
 void ShowStatusLine(std::string_view text);
 void ClearStatusLine();
+
+// A message for the user on its own line. It is UTF-8 text; a Windows
+// console shows it as such, and a file or pipe gets it in the system's code
+// page, as any other program's messages.
+void PrintErrorLine(std::string_view text);

@@ -43,3 +43,9 @@ void ShowStatusLine(std::string_view text) {
 void ClearStatusLine() {
     WriteToStderr("\r\033[K");
 }
+
+void PrintErrorLine(std::string_view text) {
+    std::string line(text);
+    line += '\n';
+    WriteToStderr(line);
+}

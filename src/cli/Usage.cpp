@@ -1,5 +1,7 @@
 #include "Usage.h"
 
+#include "CommandLine.h"
+
 #include <string>
 
 std::string HelpText(std::string_view program) {
@@ -13,7 +15,9 @@ Write numbered commands, one per line: each "%d" of TEMPLATE (the first five)
 takes the value of parameter 1, 2, ... 5 for that command.
 
 Template:
-  TEMPLATE                 the template as one argument, bytes as given
+  TEMPLATE                 the template as one argument, its text written in
+                           the system's 8-bit code page (on Windows the ANSI
+                           code page; a character it cannot hold is an error)
   -f, --template-file FILE read the template from FILE ("-" for standard
                            input), bytes unchanged, line breaks included
 Run:
@@ -29,11 +33,7 @@ Output:
                            failure) instead of standard output
       --eol crlf|lf        what ends each command (default: the platform's,
                            )";
-#ifdef _WIN32
-    text += "crlf";
-#else
-    text += "lf";
-#endif
+    text += NativeLineEnd() == "\r\n" ? "crlf" : "lf";
     text += R"( here)
   -h, --help               show this help and exit
       --version            show the version and exit

@@ -3,19 +3,23 @@
 // the window's road: checks, narrowing, then the batch.
 
 #include "CliOptions.h"
+#include "CommandLine.h"
 #include "FileError.h"
 #include "OutputFile.h"
 #include "ProgressLine.h"
 #include "StandardOutput.h"
 #include "TemplateFile.h"
+#include "Terminal.h"
 #include "Usage.h"
 
 #include "expand/check.h"
 #include "expand/expand.h"
+#include "system/CodePage.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,11 +30,6 @@ constexpr int ExitUsage = 2; // also a request the engine refuses
 // Large enough that a write(2) costs next to nothing per command, small
 // enough to stay in the processor's cache while it is filled.
 constexpr std::size_t BlockBytes = std::size_t{1} << 16;
-
-void PrintError(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
 
 template <typename TBlockSink>
 void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TBlockSink blockSink,
@@ -46,18 +45,28 @@ void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TBlo
 }
 
 int Run(TCliOptions& options) {
-    options.Request.Template =
-        options.TemplateFile ? ReadTemplateFile(*options.TemplateFile) : *options.TemplateArg;
+    if (options.TemplateFile) {
+        options.Request.Template = ReadTemplateFile(*options.TemplateFile);
+    } else {
+        // The argument is text; the commands are written as the system's
+        // tools read them (cmd.exe a batch file in the ANSI code page).
+        const TSystemTextResult templ = ToSystemCodePage(*options.TemplateArg);
+        if (const auto* error = std::get_if<TUnencodable>(&templ)) {
+            PrintErrorLine(std::string(Program) + ": TEMPLATE: " + error->Message());
+            return ExitUsage;
+        }
+        options.Request.Template = std::string(std::get<TSystemText>(templ).Bytes());
+    }
     const TPrepared prepared = PrepareRequest(options.Request);
     switch (prepared.Stage) {
     case psRefused:
-        PrintError(CheckMessage(prepared.Check));
+        PrintErrorLine(CheckMessage(prepared.Check));
         return ExitUsage;
     case psValueOverflow:
     case psCountOverflow:
         // Exactly as the window's error box shows it: that box adds a full
         // stop only after a character that sorts above it, and ")" does not.
-        PrintError(OverflowMessage);
+        PrintErrorLine(OverflowMessage);
         return ExitUsage;
     case psReady:
         break;
@@ -78,10 +87,15 @@ int Run(TCliOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    TParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<const char*> argumentTexts;
+    for (const std::string& argument : arguments)
+        argumentTexts.push_back(argument.c_str());
+    TParsedCommandLine parsed =
+        ParseCommandLine(static_cast<int>(argumentTexts.size()), argumentTexts.data());
     if (const auto* usage = std::get_if<TUsageError>(&parsed)) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", Program,
-                     usage->Message.c_str(), Program);
+        PrintErrorLine(std::string(Program) + ": " + usage->Message);
+        PrintErrorLine(std::string("Try '") + Program + " --help' for more information.");
         return ExitUsage;
     }
     if (const auto* action = std::get_if<TCliAction>(&parsed)) {
@@ -95,7 +109,7 @@ int main(int argc, char** argv) {
         // A reader that has seen enough (head) is not a failure worth a word.
         if (error.ClosedPipe)
             return ClosedPipeExitStatus();
-        std::fprintf(stderr, "%s: %s\n", Program, error.Message().c_str());
+        PrintErrorLine(std::string(Program) + ": " + error.Message());
         return ExitFileError;
     }
 }
