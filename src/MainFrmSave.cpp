@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "SaveText.h"
+#include "SavedBytes.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
@@ -41,11 +42,12 @@ void TMainForm::cxButton2Click() {
         return;
     SaveDialog1FileName = SaveDialog1->selectedFiles().value(0);
 
-    // The box hands out UTF-8 with CR LF, exactly as the file should hold it:
-    // the system's 8-bit encoding here is the locale's, which Qt 6 takes to
-    // be UTF-8, so the bytes go to disk unconverted and without a BOM.
+    // The box hands out UTF-8 with CR LF; the file holds the same lines in
+    // the system's 8-bit code page, without a BOM.
     const std::string text = cxMemo2->textBytes();
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-    if (const auto error = SaveTextFile(SaveDialog1FileName, bytes))
+    const TSystemText saved = SavedBytes(text);
+    const std::string_view bytes = saved.Bytes();
+    if (const auto error = SaveTextFile(
+            SaveDialog1FileName, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))))
         throw EPlatformError(*error);
 }

@@ -30,12 +30,22 @@ void TTextBox::useUnstyledDocument() {
     // view holds the only reference once ours is released; QScintilla's own
     // record of the first document is used only for sharing documents
     // between views, which this box never does.
-    // (QScintilla returns pointers as long, which holds one on this LP64
-    // platform.)
-    void* const document = reinterpret_cast<void*>(static_cast<std::intptr_t>(
-        SendScintilla(SCI_CREATEDOCUMENT, 0UL, long{SC_DOCUMENTOPTION_STYLES_NONE})));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    const std::intptr_t document = sendDirect(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    sendDirect(SCI_SETDOCPOINTER, 0, document);
+    sendDirect(SCI_RELEASEDOCUMENT, 0, document);
+}
+
+std::intptr_t TTextBox::sendDirect(unsigned int message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) const {
+    // QScintilla's SendScintilla carries values as long, which is 32 bits on
+    // 64-bit Windows: too narrow for a pointer or a large position. Scintilla's
+    // own direct call carries pointer-sized values both ways.
+    using TDirectFunction =
+        std::intptr_t (*)(std::intptr_t, unsigned int, std::uintptr_t, std::intptr_t);
+    static const auto direct =
+        reinterpret_cast<TDirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
+    const auto self = reinterpret_cast<std::intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    return direct(self, message, wParam, lParam);
 }
 
 void TTextBox::applyLook() {
@@ -61,10 +71,10 @@ bool TTextBox::focusNextPrevChild(bool next) {
 }
 
 std::string TTextBox::textBytes() const {
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
     if (length == 0)
         return {};
-    const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return std::string(bytes, length);
 }
 
@@ -76,7 +86,7 @@ void TTextBox::setTextBytes(std::string_view bytes) {
 void TTextBox::appendBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    sendDirect(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
     // Scintilla turns a failed allocation into a status instead of letting
     // it through; the caller learns of it the usual way.
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
@@ -93,8 +103,8 @@ void TTextBox::clearText() {
 void TTextBox::reserveForAppend(std::size_t bytes) {
     // The box takes a new allocation when the room left is not larger than
     // an insertion, hence one byte more.
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 1));
+    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
+    sendDirect(SCI_ALLOCATE, length + bytes + 1);
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
         throw std::bad_alloc();
@@ -103,8 +113,7 @@ void TTextBox::reserveForAppend(std::size_t bytes) {
 
 TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
     : box_(box), collecting_(box.SendScintilla(SCI_GETUNDOCOLLECTION) != 0),
-      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)),
-      length_(box.SendScintilla(SCI_GETLENGTH)) {
+      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)), length_(box.sendDirect(SCI_GETLENGTH)) {
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     box_.SendScintilla(SCI_SETMODEVENTMASK, 0);
@@ -114,6 +123,6 @@ TTextBox::TProgramEdits::~TProgramEdits() {
     box_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask_));
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, collecting_ ? 1 : 0);
-    if (box_.SendScintilla(SCI_GETLENGTH) != length_)
+    if (box_.sendDirect(SCI_GETLENGTH) != length_)
         emit box_.textChanged();
 }

@@ -11,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,7 @@ public:
         TTextBox& box_;
         bool collecting_;
         long eventMask_;
-        long length_;
+        std::intptr_t length_;
     };
 
 protected:
@@ -59,6 +60,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A Scintilla message whose values may be pointers or positions past 32
+    // bits.
+    std::intptr_t sendDirect(unsigned int message, std::uintptr_t wParam = 0,
+                             std::intptr_t lParam = 0) const;
     void useUnstyledDocument();
     void applyLook();
 };

@@ -160,6 +160,9 @@ void SaveActionTest::savesBoxTextUnchanged_data() {
     QTest::newRow("empty box, 0-byte file") << QByteArray();
     QTest::newRow("edited line, no line end at the end") << QByteArray("ping 1\r\nmy own line");
     QTest::newRow("Chinese text, no BOM") << QByteArray("echo \xe5\x91\xbd\xe4\xbb\xa4\r\n");
+    // The system's 8-bit encoding here is UTF-8, which holds every character.
+    QTest::newRow("beyond any ANSI code page, UTF-8 system")
+        << QByteArray("echo \xf0\x9f\x98\x80\r\n");
 }
 
 void SaveActionTest::savesBoxTextUnchanged() {
