@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 export VEMORA_WERROR ?= $(if $(CI),ON,OFF)
 GUI_LABELS := platform|windows|e2e
 
-.PHONY: all deps build run test test-release test-xvfb test-asan test-windows bench clean
+.PHONY: all deps build run test test-release test-xvfb test-asan test-windows test-big-endian bench clean
 
 all: build
 
@@ -19,7 +19,7 @@ build: deps
 run: build
 	./build/release/src/vemora
 
-test: test-release test-xvfb test-asan test-windows
+test: test-release test-xvfb test-asan test-windows test-big-endian
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -41,6 +41,13 @@ test-windows: deps
 	cmake --preset windows-cross
 	cmake --build --preset windows-cross -j $(JOBS)
 	ctest --preset windows-cross -j $(JOBS)
+
+# The engine and vemora-gen for a big-endian CPU (s390x), tested under
+# qemu-user: the digit code works a 64-bit word at a time.
+test-big-endian: deps
+	cmake --preset s390x-cross
+	cmake --build --preset s390x-cross -j $(JOBS)
+	ctest --preset s390x-cross -j $(JOBS)
 
 bench: build
 	scripts/bench-all
