@@ -5,10 +5,13 @@
 
 RUNNER (scripts/wine-run on Linux) starts the program on a simplified-Chinese
 system, ANSI code page 936: what the program writes is checked against the
-bytes `iconv -t CP936` gives for the same text.
+bytes `iconv -t CP936` gives for the same text. Run natively on Windows, the
+code page cases need a system whose ANSI code page is 936.
 """
 
+import codecs
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -27,15 +30,39 @@ def run(*args, stdin=None):
     return subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
 
 
+def system_code_page():
+    if RUNNER:
+        return 936  # scripts/wine-run's system
+    if os.name == "nt":
+        import ctypes
+        return ctypes.windll.kernel32.GetACP()
+    return None
+
+
+def iconv(data, source, target):
+    if shutil.which("iconv"):
+        return subprocess.run(["iconv", "-f", source, "-t", target], input=data,
+                              capture_output=True, check=True).stdout
+    return codecs.decode(data, source).encode(target)  # Windows has no iconv
+
+
 def cp936(text):
     """`text` in code page 936, as iconv makes it."""
-    return subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP936"], input=text.encode(),
-                          capture_output=True, check=True).stdout
+    return iconv(text.encode(), "UTF-8", "CP936")
 
 
 def from_cp936(data):
-    return subprocess.run(["iconv", "-f", "CP936", "-t", "UTF-8"], input=data,
-                          capture_output=True, check=True).stdout.decode()
+    return iconv(data, "CP936", "UTF-8").decode()
+
+
+def needs_code_page_936(test):
+    """Skips `test` (checked when it runs) unless the system's code page is 936."""
+    def checked(self, *args, **kwargs):
+        if system_code_page() != 936:
+            self.skipTest("the system's ANSI code page is not 936")
+        return test(self, *args, **kwargs)
+    checked.__name__ = test.__name__
+    return checked
 
 
 class Workspace(unittest.TestCase):
@@ -96,6 +123,10 @@ class Output(unittest.TestCase):
 
 
 class CodePage(unittest.TestCase):
+    def setUp(self):
+        if system_code_page() != 936:
+            self.skipTest("the system's ANSI code page is not 936")
+
     def test_chinese_template_is_written_in_code_page_936(self):
         result = run("-n", "3", "--base1", "1", "--step2", "10", "echo 第%d号 用户%d > 名单.txt")
         expected = cp936("".join(f"echo 第{j + 1}号 用户{10 * j} > 名单.txt\r\n"
@@ -131,6 +162,7 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file("out.txt"), b"y0\r\ny1\r\n")
         self.assertOnlyFiles("out.txt")
 
+    @needs_code_page_936
     def test_creates_a_file_with_a_chinese_name(self):
         result = run("-n", "1", "-o", self.path("结果.bat"), "echo 中%d")
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -145,6 +177,7 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file("out.txt"), b"z0\r\n")
         self.assertOnlyFiles("out.txt")
 
+    @needs_code_page_936
     def test_failures_keep_the_old_file_and_name_the_systems_reason(self):
         os.mkdir(self.path("folder"))
         self.write_file("readonly.txt", b"keep")
