@@ -10,6 +10,7 @@
 """
 
 import glob
+import gzip
 import os
 import re
 import select
@@ -330,6 +331,17 @@ class Unpacked(unittest.TestCase):
                     self.assertEqual((shown.returncode, shown.stderr), (0, ""))
                     self.assertRegex(shown.stdout, rf"^{title}\(1\)")
                     self.assertIn("SEE ALSO", shown.stdout)
+
+    def test_every_file_names_the_same_release(self):
+        # The hand-kept files name the release themselves; a new version
+        # must reach all of them.
+        with open(self.path(f"/usr/share/metainfo/{APP_ID}.metainfo.xml"), encoding="utf-8") as f:
+            self.assertIn(f'<release version="{VERSION}"', f.read())
+        with gzip.open(self.path("/usr/share/doc/vemora/changelog.gz"), "rt") as f:
+            self.assertTrue(f.readline().startswith(f"vemora ({VERSION})"))
+        for page in ["vemora", "vemora-gen"]:
+            with gzip.open(self.path(f"/usr/share/man/man1/{page}.1.gz"), "rt") as f:
+                self.assertRegex(f.read(), rf'(?m)^\.TH .*"Vemora {re.escape(VERSION)}"')
 
     def test_gen_page_lists_every_option_of_the_help(self):
         page = run("man", "-l", self.path("/usr/share/man/man1/vemora-gen.1.gz"),
