@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -97,5 +98,10 @@ int main(int argc, char** argv) {
             return ClosedPipeExitStatus();
         std::fprintf(stderr, "%s: %s\n", Program, error.Message().c_str());
         return ExitFileError;
+    } catch (const std::bad_alloc&) {
+        // The unwinding on the way here has removed any temporary file. The
+        // request is fine but cannot run in the memory this process may use.
+        std::fprintf(stderr, "%s: out of memory\n", Program);
+        return ExitUsage;
     }
 }
