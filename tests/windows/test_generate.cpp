@@ -1,6 +1,7 @@
 // "生成命令" driven by clicks: the output of the request the window holds,
 // the refusals and where the focus goes, the overflow and out-of-memory
 // errors, and what the output box and the progress bar keep in each case.
+#include "FailingAllocator.h"
 #include "MainFormFixture.h"
 #include "MainFrmOutputLimit.h"
 #include "ModalCloser.h"
@@ -131,6 +132,7 @@ private slots:
     void largeRunCrossesPieces();
     void outOfMemory();
     void limitIsTheWholeCost();
+    void outOfMemoryPartWayLeavesAWorkingEmptyBox();
 };
 
 void TestGenerate::outputs_data() {
@@ -338,6 +340,38 @@ void TestGenerate::limitIsTheWholeCost() {
     SetGenerateOutputLimitForTesting(109);
     verifyErrorBox(clickGenerate(1), QStringLiteral("Out of memory."));
     QCOMPARE(output(), std::string());
+}
+
+// The memory runs out inside the output box while it fills (its line index
+// cannot grow past 256 KiB): "Out of memory", then an empty box that every
+// later run and every edit reaches, as after any other refusal.
+void TestGenerate::outOfMemoryPartWayLeavesAWorkingEmptyBox() {
+    runThreePings();
+    form->cxSpinEdit100->setValue(200000);
+    TClick click;
+    {
+        const TFailingAllocations failing(std::size_t{256} << 10, std::size_t{1} << 20);
+        click = clickGenerate(1);
+        QVERIFY(failing.failures() > 0);
+    }
+    verifyErrorBox(click, QStringLiteral("Out of memory."));
+    QCOMPARE(output(), std::string());
+    QCOMPARE(form->cxProgressBar1->position(), qint64(0));
+
+    form->cxSpinEdit100->setValue(3);
+    QCOMPARE(clickGenerate().boxes.size(), 0);
+    QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
+
+    // The user's own edits: select all, Delete, then typing.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->cxMemo2->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(form->cxMemo2->hasFocus());
+    QTest::keyClick(form->cxMemo2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->cxMemo2, Qt::Key_Delete);
+    QCOMPARE(output(), std::string());
+    QTest::keyClicks(form->cxMemo2, "x");
+    QCOMPARE(output(), std::string("x"));
 }
 
 VEMORA_GUI_TEST_MAIN(TestGenerate)
