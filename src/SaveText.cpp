@@ -31,16 +31,20 @@ QString FollowLinks(const QString& path) {
 }
 
 // ".name.XXXXXX" beside the target; a long name gives up as much of its end
-// as the additions take, so the temporary name is no longer than the target's.
+// as the additions take, so the temporary name is no longer than the
+// target's, counted both in the bytes of an 8-bit file system and in the
+// UTF-16 units of NTFS.
 QString TemporaryName(const QString& target, const QString& randomPart) {
     const QFileInfo info(target);
-    QString name = info.fileName();
+    const QString whole = info.fileName();
+    QString name = whole;
     const auto bytes = [](const QString& text) { return QFile::encodeName(text).size(); };
     const auto temporary = [&] { return QLatin1Char('.') + name + QLatin1Char('.') + randomPart; };
     // Every file system in use takes names this long.
     constexpr qsizetype alwaysFits = 64;
-    const qsizetype limit = std::max(bytes(info.fileName()), alwaysFits);
-    while (!name.isEmpty() && bytes(temporary()) > limit) {
+    const qsizetype byteLimit = std::max(bytes(whole), alwaysFits);
+    const qsizetype unitLimit = std::max(whole.size(), alwaysFits);
+    while (!name.isEmpty() && (bytes(temporary()) > byteLimit || temporary().size() > unitLimit)) {
         name.chop(1);
         if (!name.isEmpty() && name.back().isHighSurrogate())
             name.chop(1); // a character is kept whole or not at all
