@@ -183,6 +183,8 @@ class Memory(Workspace):
         limit = 48 << 20
         result = run("-n", "3", "-f", template, "-o", target,
                      preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        if b"AddressSanitizer" in result.stderr:
+            self.skipTest("a sanitized build needs more address space than any small limit")
         self.assertEqual(result.returncode, 2, result.stderr)
         self.assertEqual(result.stderr, b"vemora-gen: out of memory\n")
         self.assert_only("big.txt")
