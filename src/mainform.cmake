@@ -5,6 +5,16 @@ file(GLOB mainform_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/MainFrm*.h)
 add_library(vemora_windows STATIC ${mainform_sources} ${CMAKE_CURRENT_LIST_DIR}/MainFrm.ui)
 target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SaveText.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveText.h)
+# What a safe save needs from the system, one file per system.
+target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileReplace.h)
+if(UNIX)
+  target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileReplacePosix.cpp)
+endif()
+# The room the process may still allocate, one file per system.
+target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MemoryHeadroom.h)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/MemoryHeadroomLinux.cpp)
+endif()
 set_target_properties(vemora_windows PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_include_directories(vemora_windows PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vemora_windows PUBLIC vemora_platform vemora_expand vemora_about Qt6::Widgets)

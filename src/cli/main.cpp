@@ -5,27 +5,24 @@
 #include "CliOptions.h"
 #include "FileError.h"
 #include "OutputFile.h"
-#include "OutputWriter.h"
 #include "ProgressLine.h"
+#include "StandardOutput.h"
 #include "TemplateFile.h"
 #include "Usage.h"
 
 #include "expand/check.h"
 #include "expand/expand.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <new>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* Program = "vemora-gen";
 constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2; // also a request the engine refuses
-constexpr int ExitClosedPipe = 128 + SIGPIPE;
 
 // Large enough that a write(2) costs next to nothing per command, small
 // enough to stay in the processor's cache while it is filled.
@@ -36,9 +33,9 @@ void PrintError(std::string_view text) {
     std::fputc('\n', stderr);
 }
 
-void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOutputWriter& out,
+template <typename TBlockSink>
+void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TBlockSink blockSink,
                    bool showProgress) {
-    auto blockSink = [&out](std::string_view block) { out.Write(block); };
     if (showProgress) {
         TProgressLine progress;
         ExpandBatchJoined(
@@ -68,12 +65,13 @@ int Run(TCliOptions& options) {
     }
     if (options.OutputPath) {
         TOutputFile file(*options.OutputPath);
-        TOutputWriter out(file.Fd(), file.Path());
-        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(false));
+        WriteCommands(
+            prepared.Request, options.LineEnd,
+            [&file](std::string_view block) { file.Write(block); }, TProgressLine::Wanted(false));
         file.Commit();
     } else {
-        TOutputWriter out(STDOUT_FILENO, "standard output");
-        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(true));
+        WriteCommands(prepared.Request, options.LineEnd, WriteStandardOutput,
+                      TProgressLine::Wanted(true));
     }
     return 0;
 }
@@ -96,9 +94,14 @@ int main(int argc, char** argv) {
         return Run(std::get<TCliOptions>(parsed));
     } catch (const TFileError& error) {
         // A reader that has seen enough (head) is not a failure worth a word.
-        if (error.Errno == EPIPE)
-            return ExitClosedPipe;
+        if (error.ClosedPipe)
+            return ClosedPipeExitStatus();
         std::fprintf(stderr, "%s: %s\n", Program, error.Message().c_str());
         return ExitFileError;
+    } catch (const std::bad_alloc&) {
+        // The unwinding on the way here has removed any temporary file. The
+        // request is fine but cannot run in the memory this process may use.
+        std::fprintf(stderr, "%s: out of memory\n", Program);
+        return ExitUsage;
     }
 }

@@ -8,11 +8,9 @@
 
 TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     useUnstyledDocument();
-    setUtf8(true);
     setMargins(0);
     setFolding(NoFoldStyle);
     setWrapMode(WrapNone);
-    setEolMode(EolWindows);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     // The horizontal range follows the longest line instead of a fixed width.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -36,6 +34,16 @@ void TTextBox::useUnstyledDocument() {
         SendScintilla(SCI_CREATEDOCUMENT, 0UL, long{SC_DOCUMENTOPTION_STYLES_NONE})));
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    // What belongs to the document rather than the view.
+    setUtf8(true);
+    setEolMode(EolWindows);
+}
+
+void TTextBox::replaceBrokenDocument() {
+    // The view lets go of the old document (and its memory) before it makes
+    // a plain one of its own, which the unstyled one then replaces.
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void*>(nullptr));
+    useUnstyledDocument();
 }
 
 void TTextBox::applyLook() {
@@ -76,11 +84,21 @@ void TTextBox::setTextBytes(std::string_view bytes) {
 void TTextBox::appendBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
-    // Scintilla turns a failed allocation into a status instead of letting
-    // it through; the caller learns of it the usual way.
+    // An allocation that fails in the middle of the insertion leaves the
+    // document counting that insertion as still under way, and it then
+    // refuses every later edit, emptying included: the box would keep the
+    // part filled for good. So the document goes and an empty one takes its
+    // place. The failure comes through as std::bad_alloc, or, where
+    // Scintilla catches it itself, as its status.
+    try {
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
+    } catch (const std::bad_alloc&) {
+        replaceBrokenDocument();
+        throw;
+    }
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
+        replaceBrokenDocument();
         throw std::bad_alloc();
     }
 }

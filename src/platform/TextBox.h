@@ -22,7 +22,8 @@ public:
     std::string textBytes() const;
     void setTextBytes(std::string_view bytes);
     // Adds the bytes at the end of the document; the caret and the view stay.
-    // Throws std::bad_alloc when the box could not get the memory.
+    // Throws std::bad_alloc when the box could not get the memory, and is
+    // then empty, with no undo history, ready for any edit.
     void appendBytes(std::string_view bytes);
     // Empties the box. This is not an undo step and the undo history goes
     // with it: undoing it would need a copy of everything it removed.
@@ -60,5 +61,6 @@ protected:
 
 private:
     void useUnstyledDocument();
+    void replaceBrokenDocument();
     void applyLook();
 };
