@@ -54,3 +54,14 @@ bench: build
 
 clean:
 	rm -rf build
+
+# Installing: the Debian package (build/release/vemora_<version>_<arch>.deb),
+# or the files themselves under PREFIX (DESTDIR is honoured as usual).
+PREFIX ?= /usr/local
+.PHONY: package install
+
+package: build
+	cmake --build --preset release --target package
+
+install: build
+	cmake --install build/release --prefix $(PREFIX)

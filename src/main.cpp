@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     // would append that to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Vemora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemora.png")));
+    // The installed menu entry's name: Wayland desktops match the window to
+    // that entry (its name and icon in the dock) only by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Vemora"));
 
     MainForm = new TMainForm;
     const QRect screen = MainForm->screen()->availableGeometry();

@@ -2,7 +2,9 @@
 // temporary file beside it and put in its place only once complete, so a
 // failed or interrupted run leaves the old file as it was. Something that is
 // not a regular file (/dev/null, a FIFO) cannot be replaced that way and is
-// written directly.
+// written directly; so is a writable file in a folder that takes no new
+// file, truncated first. A symbolic link is kept and the file it points to
+// is written, created if it does not exist yet.
 #pragma once
 
 #include <memory>

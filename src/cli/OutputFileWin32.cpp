@@ -27,19 +27,20 @@ std::wstring FolderPrefixOf(const std::wstring& path) {
 
 // A short name of its own, so a destination name near the system's limit
 // still leaves room for it. Open for writing only, and shared for deletion
-// alone, so an interrupt's clean-up can still remove it.
-HANDLE CreateTemporaryBeside(const std::wstring& destination, const std::string& shownPath,
-                             std::wstring& tempPath) {
+// alone, so an interrupt's clean-up can still remove it. INVALID_HANDLE_VALUE
+// with the reason in `error` when the folder takes no new file.
+HANDLE CreateTemporaryBeside(const std::wstring& destination, std::wstring& tempPath,
+                             DWORD& error) {
     const std::wstring folder = FolderPrefixOf(destination);
     DWORD seed = GetCurrentProcessId() * 2654435761u ^ static_cast<DWORD>(GetTickCount64());
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
         wchar_t name[32];
         swprintf(name, sizeof name / sizeof name[0], L"~vemora-%08lx.tmp",
                  static_cast<unsigned long>(seed));
         seed = seed * 1664525u + 1013904223u;
         std::wstring candidate = folder + name;
         HANDLE file = INVALID_HANDLE_VALUE;
-        DWORD error = 0;
         {
             const TInterruptHold hold;
             file = CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
@@ -52,10 +53,8 @@ HANDLE CreateTemporaryBeside(const std::wstring& destination, const std::string&
             tempPath = std::move(candidate);
             return file;
         }
-        if (error != ERROR_FILE_EXISTS)
-            throw LastErrorFileError(shownPath, error);
     }
-    throw LastErrorFileError(shownPath, ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
 }
 
 // ReplaceFileW keeps what the replaced file had of its own (attributes,
@@ -107,7 +106,8 @@ TOutputFile::TOutputFile(std::string path) : State(std::make_unique<TState>()) {
     const HANDLE existing = CreateFileW(state.Destination.c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing != INVALID_HANDLE_VALUE) {
+    const bool exists = existing != INVALID_HANDLE_VALUE;
+    if (exists) {
         // NUL, CON or a pipe cannot be replaced: it is written directly.
         if (GetFileType(existing) != FILE_TYPE_DISK) {
             state.File = existing;
@@ -117,7 +117,19 @@ TOutputFile::TOutputFile(std::string path) : State(std::make_unique<TState>()) {
     } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
         throw LastErrorFileError(state.ShownPath, error);
     }
-    state.File = CreateTemporaryBeside(state.Destination, state.ShownPath, state.TempPath);
+    DWORD createError = 0;
+    state.File = CreateTemporaryBeside(state.Destination, state.TempPath, createError);
+    if (state.File != INVALID_HANDLE_VALUE)
+        return;
+    // A folder that takes no new file may still hold a file that can be
+    // written: then it is written in place, as "> file" would, and a failed
+    // run leaves it incomplete.
+    if (!exists)
+        throw LastErrorFileError(state.ShownPath, createError);
+    state.File = CreateFileW(state.Destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (state.File == INVALID_HANDLE_VALUE)
+        throw LastErrorFileError(state.ShownPath, GetLastError());
 }
 
 TOutputFile::~TOutputFile() {

@@ -2,19 +2,25 @@
 
 #include "FileDescriptorPosix.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string ReadAll(int fd, const std::string& shownPath) {
-    std::string bytes;
+const std::string TemplateTooLarge =
+    "template file too large (more than " + std::to_string(TemplateFileMaxBytes >> 20) + " MiB)";
+
+void ReadAll(int fd, const std::string& shownPath, std::string& bytes) {
     char chunk[65536];
     for (;;) {
+        if (bytes.size() > TemplateFileMaxBytes)
+            throw TFileError{shownPath, TemplateTooLarge, false};
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got == 0)
-            return bytes;
+            return;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -27,13 +33,22 @@ std::string ReadAll(int fd, const std::string& shownPath) {
 } // namespace
 
 std::string ReadTemplateFile(const std::string& path) {
-    if (path == "-")
-        return ReadAll(STDIN_FILENO, "standard input");
+    if (path == "-") {
+        std::string bytes;
+        ReadAll(STDIN_FILENO, "standard input", bytes);
+        return bytes;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw ErrnoFileError(path, errno);
     try {
-        std::string bytes = ReadAll(fd, path);
+        std::string bytes;
+        // A regular file says its size: taken in one allocation.
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+            bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), TemplateFileMaxBytes) +
+                          1);
+        ReadAll(fd, path, bytes);
         close(fd);
         return bytes;
     } catch (...) {

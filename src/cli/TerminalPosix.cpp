@@ -45,7 +45,7 @@ void ClearStatusLine() {
 }
 
 void PrintErrorLine(std::string_view text) {
-    std::string line(text);
-    line += '\n';
-    WriteToStderr(line);
+    // Two writes rather than a copy: the message may be "out of memory".
+    WriteToStderr(text);
+    WriteToStderr("\n");
 }

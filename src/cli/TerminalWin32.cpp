@@ -3,6 +3,7 @@
 #include "FileHandleWin32.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace {
@@ -49,18 +50,25 @@ void ClearStatusLine() {
 
 void PrintErrorLine(std::string_view text) {
     const HANDLE error = StandardError();
-    if (IsConsole(error)) {
-        WriteConsoleText(std::string(text) + "\n");
-        return;
+    try {
+        if (IsConsole(error)) {
+            WriteConsoleText(std::string(text) + "\n");
+            return;
+        }
+        // Best effort: the code page's default character stands in for one
+        // it lacks, as the message is for reading, not for running.
+        const std::wstring wide = Utf16(std::string(text) + "\r\n");
+        const int units = static_cast<int>(wide.size());
+        const int bytes =
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+        std::string line(static_cast<std::size_t>(bytes), '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), units, line.data(), bytes, nullptr, nullptr);
+        DWORD written = 0;
+        WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    } catch (const std::bad_alloc&) {
+        // The message may be "out of memory" itself: its bytes as they are.
+        DWORD written = 0;
+        WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        WriteFile(error, "\r\n", 2, &written, nullptr);
     }
-    // Best effort: the code page's default character stands in for one it
-    // lacks, as the message is for reading, not for running.
-    const std::wstring wide = Utf16(std::string(text) + "\r\n");
-    const int units = static_cast<int>(wide.size());
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-    std::string line(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), units, line.data(), bytes, nullptr, nullptr);
-    DWORD written = 0;
-    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

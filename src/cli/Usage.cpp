@@ -19,7 +19,8 @@ Template:
                            the system's 8-bit code page (on Windows the ANSI
                            code page; a character it cannot hold is an error)
   -f, --template-file FILE read the template from FILE ("-" for standard
-                           input), bytes unchanged, line breaks included
+                           input), bytes unchanged, line breaks included,
+                           at most 16 MiB
 Run:
   -n, --count N            number of commands (default 100)
       --baseK N            parameter K's value for the first command (default 0)
@@ -42,7 +43,7 @@ Numbers are decimal integers with an optional sign. Put "--" before a
 template that begins with "-".
 
 Exit status: 0 done, 1 a file could not be read or written, 2 a usage error
-or a request that cannot run.
+or a request that cannot run (in the memory at hand, too).
 
 Example: )";
     text += program;

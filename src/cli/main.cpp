@@ -17,7 +17,7 @@
 #include "system/CodePage.h"
 
 #include <cstddef>
-#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -111,5 +111,11 @@ int main(int argc, char** argv) {
             return ClosedPipeExitStatus();
         PrintErrorLine(std::string(Program) + ": " + error.Message());
         return ExitFileError;
+    } catch (const std::bad_alloc&) {
+        // The unwinding on the way here has removed any temporary file. The
+        // request is fine but cannot run in the memory this process may use.
+        // Nothing allocated on the way to the message.
+        PrintErrorLine("vemora-gen: out of memory");
+        return ExitUsage;
     }
 }

@@ -8,11 +8,9 @@
 
 TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     useUnstyledDocument();
-    setUtf8(true);
     setMargins(0);
     setFolding(NoFoldStyle);
     setWrapMode(WrapNone);
-    setEolMode(EolWindows);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     // The horizontal range follows the longest line instead of a fixed width.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -33,6 +31,16 @@ void TTextBox::useUnstyledDocument() {
     const std::intptr_t document = sendDirect(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
     sendDirect(SCI_SETDOCPOINTER, 0, document);
     sendDirect(SCI_RELEASEDOCUMENT, 0, document);
+    // What belongs to the document rather than the view.
+    setUtf8(true);
+    setEolMode(EolWindows);
+}
+
+void TTextBox::replaceBrokenDocument() {
+    // The view lets go of the old document (and its memory) before it makes
+    // a plain one of its own, which the unstyled one then replaces.
+    sendDirect(SCI_SETDOCPOINTER, 0, 0);
+    useUnstyledDocument();
 }
 
 std::intptr_t TTextBox::sendDirect(unsigned int message, std::uintptr_t wParam,
@@ -86,11 +94,21 @@ void TTextBox::setTextBytes(std::string_view bytes) {
 void TTextBox::appendBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
-    sendDirect(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
-    // Scintilla turns a failed allocation into a status instead of letting
-    // it through; the caller learns of it the usual way.
+    // An allocation that fails in the middle of the insertion leaves the
+    // document counting that insertion as still under way, and it then
+    // refuses every later edit, emptying included: the box would keep the
+    // part filled for good. So the document goes and an empty one takes its
+    // place. The failure comes through as std::bad_alloc, or, where
+    // Scintilla catches it itself, as its status.
+    try {
+        sendDirect(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
+    } catch (const std::bad_alloc&) {
+        replaceBrokenDocument();
+        throw;
+    }
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
+        replaceBrokenDocument();
         throw std::bad_alloc();
     }
 }

@@ -23,7 +23,8 @@ public:
     std::string textBytes() const;
     void setTextBytes(std::string_view bytes);
     // Adds the bytes at the end of the document; the caret and the view stay.
-    // Throws std::bad_alloc when the box could not get the memory.
+    // Throws std::bad_alloc when the box could not get the memory, and is
+    // then empty, with no undo history, ready for any edit.
     void appendBytes(std::string_view bytes);
     // Empties the box. This is not an undo step and the undo history goes
     // with it: undoing it would need a copy of everything it removed.
@@ -65,5 +66,6 @@ private:
     std::intptr_t sendDirect(unsigned int message, std::uintptr_t wParam = 0,
                              std::intptr_t lParam = 0) const;
     void useUnstyledDocument();
+    void replaceBrokenDocument();
     void applyLook();
 };

@@ -212,6 +212,20 @@ class OutputFile(Workspace):
         self.assertEqual((result.returncode, result.stderr), (0, b""))
 
 
+class TemplateFileLimit(Workspace):
+    def test_more_than_16_mib_is_refused(self):
+        path = self.write_file("big.txt", b"x%d " * ((16 << 20) // 4 + 1))
+        result = run("-n", "1", "-f", path)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertIn("template file too large (more than 16 MiB)", from_cp936(result.stderr))
+
+    def test_16_mib_is_taken(self):
+        path = self.write_file("big.txt", b"x" * ((16 << 20) - 2) + b"%d")
+        result = run("-n", "1", "--eol", "lf", "-f", path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(len(result.stdout), (16 << 20) - 2 + 2)
+
+
 class ExitStatus(unittest.TestCase):
     def test_statuses(self):
         cases = [
