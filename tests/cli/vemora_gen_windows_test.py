@@ -109,9 +109,11 @@ class Output(unittest.TestCase):
                                  (0, expected, b""))
 
     def test_help_names_crlf_as_the_default(self):
+        # The C runtime's text mode ends the help's own lines with CR LF too.
         result = run("--help")
         self.assertEqual(result.returncode, 0)
-        self.assertIn(b"the platform's,\n                           crlf here)", result.stdout)
+        self.assertIn(b"the platform's,\r\n                           crlf here)\r\n",
+                      result.stdout)
 
     def test_template_file_bytes_unchanged(self):
         with tempfile.TemporaryDirectory() as folder:
