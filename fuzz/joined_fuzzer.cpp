@@ -60,12 +60,15 @@ std::vector<TEvent> ModelEvents(const TExpandRequest& request, std::string_view 
     return events;
 }
 
-// Block sizes from none at all to more than a whole run, and the top of the
-// range, which must be refused rather than wrap into a small buffer.
+// Block sizes from none at all to more than a whole run, most of them small
+// enough that blocks end all through a run, and the top of the range, which
+// must be refused rather than wrap into a small buffer.
 std::size_t BlockBytes(std::uint32_t raw) {
     if (raw >= 0xFFFF'FF00)
         return std::numeric_limits<std::size_t>::max() - raw % 32;
-    return raw % 70'000;
+    if (raw < 70'000)
+        return raw;
+    return raw % 2'000;
 }
 
 } // namespace
@@ -109,5 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Mismatch(where + "event " + std::to_string(same) + " is " +
                  (same < events.size() ? events[same].Shown() : "missing") + ", not " +
                  (same < model.size() ? model[same].Shown() : "nothing"));
+
+    std::vector<std::string> blocks;
+    ExpandBatchJoined(request, suffix, blockBytes,
+                      [&](std::string_view block) { blocks.emplace_back(block); });
+    std::vector<std::string> modelBlocks;
+    for (const TEvent& event : model)
+        if (event.IsBlock)
+            modelBlocks.push_back(event.Block);
+    if (blocks != modelBlocks)
+        Mismatch(where + "without progress, " + std::to_string(blocks.size()) +
+                 " blocks differ from the " + std::to_string(modelBlocks.size()) + " expected");
     return 0;
 }
