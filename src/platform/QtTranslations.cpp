@@ -1,0 +1,56 @@
+#include "platform/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+const QString Language = QStringLiteral("zh_CN");
+
+// QScintilla's texts as Qt's line edit words them: its context menu's
+// "&Undo", "Cu&t", "Select All" and the rest are, letter for letter, the
+// line edit's.
+class TScintillaFromQtTranslator : public QTranslator {
+public:
+    TScintillaFromQtTranslator(const QTranslator& qt, QObject* parent)
+        : QTranslator(parent), qt_(qt) {}
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QsciScintilla") != 0)
+            return {};
+        return qt_.translate("QLineEdit", sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator& qt_;
+};
+
+} // namespace
+
+QString QtTranslationsFolder() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool InstallQtTranslations(const QString& folder) {
+    QCoreApplication* application = QCoreApplication::instance();
+    // Qt Widgets is all of Qt the windows use, so qtbase's catalogue is
+    // enough; the qt_ catalogue would pull in those of modules never loaded.
+    auto* qt = new QTranslator(application);
+    if (!qt->load(QStringLiteral("qtbase_") + Language, folder)) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(qt);
+    QCoreApplication::installTranslator(new TScintillaFromQtTranslator(*qt, application));
+    // Installed last, so a catalogue of QScintilla's own, should the system
+    // have one, is asked first.
+    auto* scintilla = new QTranslator(application);
+    if (scintilla->load(QStringLiteral("qscintilla_") + Language, folder))
+        QCoreApplication::installTranslator(scintilla);
+    else
+        delete scintilla;
+    return true;
+}
