@@ -8,6 +8,7 @@
 #include <QStyle>
 
 int main(int argc, char** argv) {
+    UseChineseLocale();
     QApplication application(argc, argv);
     InstallFontSubstitutions();
     // Without the catalogue Qt's own texts stay English; the program works the same.

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+
+#include <optional>
 
 namespace {
 
@@ -28,7 +31,37 @@ private:
     const QTranslator& qt_;
 };
 
+// An environment variable set for as long as the object lives.
+class TScopedVariable {
+public:
+    TScopedVariable(const char* name, const QByteArray& value) : name_(name) {
+        if (qEnvironmentVariableIsSet(name))
+            old_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~TScopedVariable() {
+        if (old_)
+            qputenv(name_, *old_);
+        else
+            qunsetenv(name_);
+    }
+    TScopedVariable(const TScopedVariable&) = delete;
+    TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
 } // namespace
+
+void UseChineseLocale() {
+    // LC_ALL outranks every other locale variable; LANGUAGE, when it names
+    // another language, would still win for some texts.
+    const TScopedVariable all("LC_ALL", "zh_CN.UTF-8");
+    const TScopedVariable language("LANGUAGE", "zh_CN");
+    (void)QLocale::system();
+}
 
 QString QtTranslationsFolder() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -1,5 +1,5 @@
-// Qt's catalogue found or missing, and the Chinese that QScintilla's context
-// menu borrows from it.
+// Qt's catalogue found or missing, the Chinese that QScintilla's context
+// menu borrows from it, and the locale Qt formats in.
 #include "ModalCloser.h"
 #include "platform/QtTranslations.h"
 #include "platform/TextBox.h"
@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,12 +30,21 @@ QStringList MenuEntries(TTextBox& box) {
     return entries;
 }
 
+// Start-up as the program does it, on a system set to German.
+void StartOnAGermanSystem() {
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qunsetenv("LANGUAGE");
+    UseChineseLocale();
+}
+
 } // namespace
 
 class TestQtTranslations : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
+
+    void localeIsChineseAndTheEnvironmentTheUsers();
 
     void missingCatalogueLeavesEnglish();
     void qtAndScintillaInChinese();
@@ -44,6 +54,15 @@ private slots:
 void TestQtTranslations::cleanup() {
     // A translator leaves the application when it is destroyed.
     qDeleteAll(qApp->findChildren<QTranslator*>());
+}
+
+void TestQtTranslations::localeIsChineseAndTheEnvironmentTheUsers() {
+    QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+    QCOMPARE(QLocale::system().formattedDataSize(18), QStringLiteral("18 字节"));
+    QCOMPARE(QLocale().name(), QStringLiteral("zh_CN"));
+    // What the C library and started programs see is the user's.
+    QCOMPARE(qgetenv("LC_ALL"), QByteArray("de_DE.UTF-8"));
+    QVERIFY(!qEnvironmentVariableIsSet("LANGUAGE"));
 }
 
 void TestQtTranslations::missingCatalogueLeavesEnglish() {
@@ -94,5 +113,5 @@ void TestQtTranslations::scintillaCatalogueOfItsOwnComesFirst() {
     QCOMPARE(Translated("QPlatformTheme", "OK"), QStringLiteral("确定"));
 }
 
-VEMORA_GUI_TEST_MAIN(TestQtTranslations)
+VEMORA_GUI_TEST_MAIN_PREPARED(TestQtTranslations, StartOnAGermanSystem)
 #include "test_qttranslations.moc"

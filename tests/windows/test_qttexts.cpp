@@ -1,10 +1,12 @@
 // The texts Qt draws itself, seen on a system whose language is English
 // (CTest runs this with LANG=C.UTF-8): the save dialog, its replace
 // question, the message box, the error box and the context menus are in
-// Chinese all the same.
+// Chinese all the same, and so are the save dialog's file sizes, kinds and
+// dates.
 #include "MainFormFixture.h"
 #include "ModalCloser.h"
 
+#include "platform/QtTranslations.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
 
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -118,18 +121,38 @@ private slots:
 };
 
 void TestQtTexts::initTestCase() {
-    // The point of the test: the system itself would have Qt speak English.
-    const QLocale system = QLocale::system();
-    QVERIFY2(system.language() == QLocale::C || system.language() == QLocale::English,
-             qPrintable(system.name()));
+    // The point of the test: the system itself would have Qt speak English,
+    // and start-up leaves the environment saying so.
+    QCOMPARE(qgetenv("LC_ALL"), QByteArray("C.UTF-8"));
+    QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
     PrepareMainFormTests();
 }
 
 void TestQtTexts::saveDialogIsChinese() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("commands.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ping 192.168.1.1\r\n");
+    file.close();
+
     QStringList texts;
     QStringList buttons;
+    QStringList fileColumns;
     ModalCloser closer;
-    closer.expect([&](QWidget* dialog) {
+    closer.expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(dir.path());
+        // The folder is read in the background; its one file then shows its
+        // size, kind and date beside the name.
+        auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(files && files->isVisibleTo(dialog));
+        QVERIFY(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 1; }));
+        for (int column = 1; column < files->model()->columnCount(files->rootIndex()); ++column)
+            if (!files->isColumnHidden(column))
+                fileColumns
+                    << files->model()->index(0, column, files->rootIndex()).data().toString();
         texts = ShownTexts(dialog);
         auto* box = dialog->findChild<QDialogButtonBox*>();
         QVERIFY(box);
@@ -142,6 +165,9 @@ void TestQtTexts::saveDialogIsChinese() {
     QCOMPARE(closer.seen()[0].caption, QStringLiteral("另存为"));
     QCOMPARE(buttons, (QStringList{QStringLiteral("保存"), QStringLiteral("取消")}));
     QVERIFY2(EnglishWords(texts).isEmpty(), qPrintable(EnglishWords(texts).join(u'\n')));
+    QCOMPARE(fileColumns.size(), 3);
+    QVERIFY2(EnglishWords(fileColumns).isEmpty(),
+             qPrintable(EnglishWords(fileColumns).join(u'\n')));
 }
 
 void TestQtTexts::replaceQuestionIsChinese() {
@@ -251,5 +277,5 @@ void TestQtTexts::contextMenusAreChinese() {
     QCOMPARE(shown, entries);
 }
 
-VEMORA_GUI_TEST_MAIN(TestQtTexts)
+VEMORA_GUI_TEST_MAIN_PREPARED(TestQtTexts, UseChineseLocale)
 #include "test_qttexts.moc"
