@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 #include <optional>
@@ -16,19 +17,20 @@ const QString Language = QStringLiteral("zh_CN");
 // line edit's.
 class TScintillaFromQtTranslator : public QTranslator {
 public:
-    TScintillaFromQtTranslator(const QTranslator& qt, QObject* parent)
-        : QTranslator(parent), qt_(qt) {}
+    TScintillaFromQtTranslator(QTranslator* qt, QObject* parent) : QTranslator(parent), qt_(qt) {}
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override {
-        if (qstrcmp(context, "QsciScintilla") != 0)
+        // Qt's catalogue may go first when the application's translators
+        // are destroyed.
+        if (!qt_ || qstrcmp(context, "QsciScintilla") != 0)
             return {};
-        return qt_.translate("QLineEdit", sourceText, disambiguation, n);
+        return qt_->translate("QLineEdit", sourceText, disambiguation, n);
     }
     bool isEmpty() const override { return false; }
 
 private:
-    const QTranslator& qt_;
+    QPointer<QTranslator> qt_;
 };
 
 // An environment variable set for as long as the object lives.
@@ -77,7 +79,7 @@ bool InstallQtTranslations(const QString& folder) {
         return false;
     }
     QCoreApplication::installTranslator(qt);
-    QCoreApplication::installTranslator(new TScintillaFromQtTranslator(*qt, application));
+    QCoreApplication::installTranslator(new TScintillaFromQtTranslator(qt, application));
     // Installed last, so a catalogue of QScintilla's own, should the system
     // have one, is asked first.
     auto* scintilla = new QTranslator(application);
