@@ -194,8 +194,11 @@ void TestAccessibility::progressBarTellsOfEveryNewPercentage() {
     AnnouncedValues.clear();
     QAccessible::installUpdateHandler(&RecordValueChanges);
     const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
-    // The bridge wakes when it has reached the accessibility bus.
-    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000))
+    // Told to wake (with-screen-reader-bus does), the bridge does so once it
+    // has reached the accessibility bus.
+    const bool toldToWake = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    if (!QAccessible::isActive() &&
+        !(toldToWake && QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000)))
         QSKIP("no screen reader bridge on this platform");
 
     form->cxButton1->click();
