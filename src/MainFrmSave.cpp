@@ -1,44 +1,15 @@
 #include "MainFrm.h"
 
 #include "SaveText.h"
+#include "platform/FileDialogColumns.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
-#include <QTreeView>
-
-#include <algorithm>
-#include <utility>
 
 namespace {
-
-// Qt sizes the kind and date columns of the file list for English samples;
-// the Chinese words for a file's kind and the Chinese date are wider. The
-// dialog grows by what they gain, so the list still shows every column.
-void FitDetailColumns(QFileDialog* dialog) {
-    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!files)
-        return;
-    const QFontMetrics metrics(files->font());
-    const int padding = metrics.horizontalAdvance(QLatin1Char('w')) * 2;
-    const QString kind = QStringLiteral("纯文本文档");
-    const QString date = QLocale::system().toString(QDateTime(QDate(2026, 12, 22), QTime(23, 59)),
-                                                    QLocale::ShortFormat);
-    QHeaderView* header = files->header();
-    int gained = 0;
-    for (const auto& [column, sample] : {std::pair{2, kind}, std::pair{3, date}}) {
-        const int width =
-            std::max(header->sectionSize(column), metrics.horizontalAdvance(sample) + padding);
-        gained += width - header->sectionSize(column);
-        header->resizeSection(column, width);
-    }
-    dialog->resize(dialog->width() + gained + padding, dialog->height());
-}
 
 // Qt's own widget dialog rather than the desktop's: it looks and behaves the
 // same on every system, tests can drive it, and it asks before replacing a
@@ -51,7 +22,7 @@ QFileDialog* CreateSaveDialog(QWidget* owner) {
     dialog->setNameFilter(QStringLiteral("文本文件(*.txt)"));
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     dialog->setSizeGripEnabled(true);
-    FitDetailColumns(dialog);
+    FitFileListColumns(dialog);
     return dialog;
 }
 

@@ -139,6 +139,7 @@ void TestQtTexts::saveDialogIsChinese() {
     QStringList texts;
     QStringList buttons;
     QStringList fileColumns;
+    bool cutOff = false;
     ModalCloser closer;
     closer.expect([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -153,6 +154,11 @@ void TestQtTexts::saveDialogIsChinese() {
             if (!files->isColumnHidden(column))
                 fileColumns
                     << files->model()->index(0, column, files->rootIndex()).data().toString();
+        // Wider in Chinese than in English, and shown whole all the same.
+        for (int column : {2, 3})
+            cutOff |= files->fontMetrics().horizontalAdvance(fileColumns.value(column - 1)) >
+                      files->header()->sectionSize(column);
+        cutOff |= files->header()->length() > files->viewport()->width();
         texts = ShownTexts(dialog);
         auto* box = dialog->findChild<QDialogButtonBox*>();
         QVERIFY(box);
@@ -166,6 +172,7 @@ void TestQtTexts::saveDialogIsChinese() {
     QCOMPARE(buttons, (QStringList{QStringLiteral("保存"), QStringLiteral("取消")}));
     QVERIFY2(EnglishWords(texts).isEmpty(), qPrintable(EnglishWords(texts).join(u'\n')));
     QCOMPARE(fileColumns.size(), 3);
+    QVERIFY2(!cutOff, qPrintable(fileColumns.join(u' ')));
     QVERIFY2(EnglishWords(fileColumns).isEmpty(),
              qPrintable(EnglishWords(fileColumns).join(u'\n')));
 }
