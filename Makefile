@@ -65,3 +65,23 @@ package: build
 
 install: build
 	cmake --install build/release --prefix $(PREFIX)
+
+# libFuzzer harnesses (fuzz/, clang with ASan and UBSan): `make fuzz` runs
+# each for FUZZ_SECONDS over the kept corpus in fuzz/corpus, FUZZ_JOBS at a
+# time; what it finds goes under build/fuzz, never into fuzz/corpus.
+# `make test` runs each for about 10 seconds.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS    ?= 1
+.PHONY: fuzz fuzz-build test-fuzz
+test: test-fuzz
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+test-fuzz: fuzz-build
+	FUZZ_SECONDS=10 ctest --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(FUZZ_JOBS) -V \
+	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))

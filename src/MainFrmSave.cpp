@@ -2,6 +2,7 @@
 
 #include "SaveText.h"
 #include "SavedBytes.h"
+#include "platform/FileDialogColumns.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
@@ -22,6 +23,7 @@ QFileDialog* CreateSaveDialog(QWidget* owner) {
     dialog->setNameFilter(QStringLiteral("文本文件(*.txt)"));
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     dialog->setSizeGripEnabled(true);
+    FitFileListColumns(dialog);
     return dialog;
 }
 

@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 #include "platform/Fonts.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,8 +8,11 @@
 #include <QStyle>
 
 int main(int argc, char** argv) {
+    UseChineseLocale();
     QApplication application(argc, argv);
     InstallFontSubstitutions();
+    // Without the catalogue Qt's own texts stay English; the program works the same.
+    InstallQtTranslations();
     // The title the taskbar and the error box show. Not the display name: Qt
     // would append that to every window's caption.
     QApplication::setApplicationName(QStringLiteral("Vemora"));

@@ -5,6 +5,7 @@
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
 #include "ScratchMount.h"
+#include "platform/QtTranslations.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
@@ -57,9 +58,10 @@ ModalCloser::Handler Answer(QMessageBox::StandardButton button) {
     };
 }
 
+// The reason is the system's text, in Qt's words where its catalogue has them.
 QString CannotCreate(const QString& path, const char* reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(QDir::toNativeSeparators(path), QString::fromLatin1(reason));
+        .arg(QDir::toNativeSeparators(path), QCoreApplication::translate("QIODevice", reason));
 }
 
 // What one click on "保存结果" brought up, in order.
@@ -110,6 +112,7 @@ private:
 };
 
 void SaveActionTest::initTestCase() {
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vemora"));
 }
 
