@@ -20,7 +20,7 @@ TPending& Pending() {
     return pending;
 }
 
-BOOL WINAPI RemovePendingAndGoOn(DWORD) {
+BOOL WINAPI RemovePendingAndEnd(DWORD event) {
     TPending& pending = Pending();
     EnterCriticalSection(&pending.Lock);
     // The file is open for writing; it was opened to allow this delete,
@@ -28,8 +28,13 @@ BOOL WINAPI RemovePendingAndGoOn(DWORD) {
     if (!pending.Path.empty())
         DeleteFileW(pending.Path.c_str());
     pending.Path.clear();
+    // Ctrl+C and Ctrl+Break end the program as Windows itself would, with
+    // the status that tells a script it was interrupted, not that it was
+    // done. A closed console, a logoff or a shutdown end it anyway.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        ExitProcess(STATUS_CONTROL_C_EXIT);
     LeaveCriticalSection(&pending.Lock);
-    return FALSE; // the system's own handling then ends the process
+    return FALSE;
 }
 
 } // namespace
@@ -47,7 +52,7 @@ void RemoveOnInterrupt(const std::string& path) {
     EnterCriticalSection(&pending.Lock);
     pending.Path = Utf16(path);
     if (!pending.Watching)
-        pending.Watching = SetConsoleCtrlHandler(RemovePendingAndGoOn, TRUE) != 0;
+        pending.Watching = SetConsoleCtrlHandler(RemovePendingAndEnd, TRUE) != 0;
     LeaveCriticalSection(&pending.Lock);
 }
 

@@ -12,10 +12,12 @@ code page cases need a system whose ANSI code page is 936.
 import codecs
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 RUNNER = []  # the emulator's command, if any
@@ -226,6 +228,35 @@ class TemplateFileLimit(Workspace):
         result = run("-n", "1", "--eol", "lf", "-f", path)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(len(result.stdout), (16 << 20) - 2 + 2)
+
+
+class Interrupt(Workspace):
+    def test_ctrl_c_removes_the_temporary_file(self):
+        if not RUNNER:
+            self.skipTest("Ctrl+C is sent as Wine's SIGINT")
+        self.write_file("out.txt", b"old")
+        # Far more than is ever written: Ctrl+C comes as soon as the
+        # temporary file is there.
+        process = subprocess.Popen(RUNNER + [GEN, "-n", "2000000000", "-o", self.path("out.txt"),
+                                             "%d"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 60
+            while os.listdir(self.dir) == ["out.txt"]:
+                self.assertIsNone(process.poll(), "ended before it was interrupted")
+                self.assertLess(time.monotonic(), deadline)
+                time.sleep(0.005)
+            process.send_signal(signal.SIGINT)
+            process.wait(timeout=60)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        self.assertEqual(self.read_file("out.txt"), b"old")
+        self.assertOnlyFiles("out.txt")
+        # As Windows ends a program on Ctrl+C (STATUS_CONTROL_C_EXIT), whose
+        # low byte is what Wine passes on.
+        self.assertEqual(process.returncode, 0xC000013A & 0xFF)
 
 
 class ExitStatus(unittest.TestCase):
