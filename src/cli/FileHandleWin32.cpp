@@ -62,7 +62,10 @@ std::string SystemReason(DWORD error) {
 }
 
 TFileError LastErrorFileError(std::string path, DWORD error) {
-    const bool closedPipe = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA;
+    // A pipe whose reader has gone: "being closed" on Windows, "not
+    // connected" under Wine.
+    const bool closedPipe =
+        error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
     return TFileError{std::move(path), SystemReason(error), closedPipe};
 }
 

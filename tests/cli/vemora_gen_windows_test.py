@@ -117,6 +117,18 @@ class Output(unittest.TestCase):
         self.assertIn(b"the platform's,\r\n                           crlf here)\r\n",
                       result.stdout)
 
+    def test_template_from_standard_input(self):
+        result = run("-n", "2", "-f", "-", stdin=b"b%d\xd6\xd0")
+        self.assertEqual((result.returncode, result.stdout), (0, b"b0\xd6\xd0\r\nb1\xd6\xd0\r\n"))
+
+    def test_reader_that_goes_away_ends_it_quietly(self):
+        process = subprocess.Popen(RUNNER + [GEN, "-n", "2000000000", "x%d"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertEqual(process.stdout.read(4), b"x0\r\n")
+        process.stdout.close()
+        _, error = process.communicate(timeout=60)
+        self.assertEqual((process.returncode, error), (1, b""))
+
     def test_template_file_bytes_unchanged(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "t.txt")
