@@ -1,4 +1,8 @@
 # The names and roles a screen reader gets for every control of the windows.
+# It runs beside a D-Bus accessibility bus (AT-SPI), which is Linux's.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 add_executable(test_accessibility ${CMAKE_CURRENT_LIST_DIR}/test_accessibility.cpp ${CMAKE_CURRENT_LIST_DIR}/MainFormFixture.h)
 set_target_properties(test_accessibility PROPERTIES AUTOMOC ON)
 target_link_libraries(test_accessibility PRIVATE vemora_windows vemora_test_support Qt6::Test)

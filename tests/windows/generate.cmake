@@ -1,4 +1,8 @@
-# "生成命令" clicked in the real main window.
+# "生成命令" clicked in the real main window. Its memory-limit cases run in a
+# child under setrlimit, which only POSIX has.
+if(NOT UNIX)
+  return()
+endif()
 add_executable(test_generate ${CMAKE_CURRENT_LIST_DIR}/test_generate.cpp ${CMAKE_CURRENT_LIST_DIR}/MainFormFixture.h
   ${PROJECT_SOURCE_DIR}/tests/support/FailingAllocator.cpp)
 set_target_properties(test_generate PROPERTIES AUTOMOC ON)
