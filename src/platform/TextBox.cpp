@@ -55,11 +55,9 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
     Q_UNUSED(accessibleInstalled);
     useUnstyledDocument();
-    setUtf8(true);
     setMargins(0);
     setFolding(NoFoldStyle);
     setWrapMode(WrapNone);
-    setEolMode(EolWindows);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
     // The horizontal range follows the longest line instead of a fixed width.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -112,7 +110,7 @@ void TTextBox::keyPressEvent(QKeyEvent* event) {
     else if ((toEnd || event == QKeySequence::SelectStartOfDocument) && plainSelection()) {
         // The selection to an end of the text can be most of it: the same
         // lazy claim as select all.
-        selectLazily(toEnd ? SendScintilla(SCI_GETLENGTH) : 0, SendScintilla(SCI_GETANCHOR));
+        selectLazily(toEnd ? sendDirect(SCI_GETLENGTH) : 0, sendDirect(SCI_GETANCHOR));
         SendScintilla(SCI_SCROLLCARET);
     } else if (event == QKeySequence::Copy)
         copy();
@@ -130,8 +128,8 @@ bool TTextBox::plainSelection() const {
 std::string_view TTextBox::selectedBytesView() const {
     if (!plainSelection())
         return {};
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    const auto start = static_cast<std::size_t>(sendDirect(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(sendDirect(SCI_GETSELECTIONEND));
     return bytesView().substr(start, end - start);
 }
 
@@ -169,14 +167,14 @@ void TTextBox::cut() {
 void TTextBox::selectAll(bool select) {
     if (!select)
         return QsciScintilla::selectAll(false);
-    selectLazily(SendScintilla(SCI_GETLENGTH), 0);
+    selectLazily(sendDirect(SCI_GETLENGTH), 0);
 }
 
-void TTextBox::selectLazily(long caret, long anchor) {
+void TTextBox::selectLazily(std::intptr_t caret, std::intptr_t anchor) {
     // The component's own selecting claims the X primary selection with a
     // copy of the selected text, made three times over; setting the range
     // this way claims nothing, and the box claims it lazily itself.
-    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), anchor);
+    sendDirect(SCI_SETSELECTION, static_cast<std::uintptr_t>(caret), anchor);
     emit QSCN_SELCHANGED(caret != anchor);
     QClipboard* clipboard = QApplication::clipboard();
     if (caret != anchor && clipboard->supportsSelection())
@@ -202,12 +200,32 @@ void TTextBox::useUnstyledDocument() {
     // view holds the only reference once ours is released; QScintilla's own
     // record of the first document is used only for sharing documents
     // between views, which this box never does.
-    // (QScintilla returns pointers as long, which holds one on this LP64
-    // platform.)
-    void* const document = reinterpret_cast<void*>(static_cast<std::intptr_t>(
-        SendScintilla(SCI_CREATEDOCUMENT, 0UL, long{SC_DOCUMENTOPTION_STYLES_NONE})));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    const std::intptr_t document = sendDirect(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    sendDirect(SCI_SETDOCPOINTER, 0, document);
+    sendDirect(SCI_RELEASEDOCUMENT, 0, document);
+    // What belongs to the document rather than the view.
+    setUtf8(true);
+    setEolMode(EolWindows);
+}
+
+void TTextBox::replaceBrokenDocument() {
+    // The view lets go of the old document (and its memory) before it makes
+    // a plain one of its own, which the unstyled one then replaces.
+    sendDirect(SCI_SETDOCPOINTER, 0, 0);
+    useUnstyledDocument();
+}
+
+std::intptr_t TTextBox::sendDirect(unsigned int message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) const {
+    // QScintilla's SendScintilla carries values as long, which is 32 bits on
+    // 64-bit Windows: too narrow for a pointer or a large position. Scintilla's
+    // own direct call carries pointer-sized values both ways.
+    using TDirectFunction =
+        std::intptr_t (*)(std::intptr_t, unsigned int, std::uintptr_t, std::intptr_t);
+    static const auto direct =
+        reinterpret_cast<TDirectFunction>(SendScintillaPtrResult(SCI_GETDIRECTFUNCTION));
+    const auto self = reinterpret_cast<std::intptr_t>(SendScintillaPtrResult(SCI_GETDIRECTPOINTER));
+    return direct(self, message, wParam, lParam);
 }
 
 void TTextBox::applyLook() {
@@ -233,15 +251,15 @@ bool TTextBox::focusNextPrevChild(bool next) {
 }
 
 std::string TTextBox::textBytes() const {
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
     if (length == 0)
         return {};
-    const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return std::string(bytes, length);
 }
 
 std::string_view TTextBox::bytesView() const {
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
     if (length == 0)
         return {};
     // The pointer is to the document's buffer, made contiguous for it.
@@ -257,11 +275,21 @@ void TTextBox::setTextBytes(std::string_view bytes) {
 void TTextBox::appendBytes(std::string_view bytes) {
     if (bytes.empty())
         return;
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
-    // Scintilla turns a failed allocation into a status instead of letting
-    // it through; the caller learns of it the usual way.
+    // An allocation that fails in the middle of the insertion leaves the
+    // document counting that insertion as still under way, and it then
+    // refuses every later edit, emptying included: the box would keep the
+    // part filled for good. So the document goes and an empty one takes its
+    // place. The failure comes through as std::bad_alloc, or, where
+    // Scintilla catches it itself, as its status.
+    try {
+        sendDirect(SCI_APPENDTEXT, bytes.size(), reinterpret_cast<std::intptr_t>(bytes.data()));
+    } catch (const std::bad_alloc&) {
+        replaceBrokenDocument();
+        throw;
+    }
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
+        replaceBrokenDocument();
         throw std::bad_alloc();
     }
     reportEdits();
@@ -272,12 +300,12 @@ void TTextBox::moveEditRoomToCaret() {
     // the end, the user's first edit near the caret (at the top) would move
     // the whole text to make room there. Moving it now, once, as part of
     // the fill keeps every edit after it to the distance from that one.
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const long length = SendScintilla(SCI_GETLENGTH);
-    if (caret >= length)
+    const std::intptr_t caret = sendDirect(SCI_GETCURRENTPOS);
+    if (caret >= sendDirect(SCI_GETLENGTH))
         return;
-    SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(caret), " ");
-    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret), 1L);
+    sendDirect(SCI_INSERTTEXT, static_cast<std::uintptr_t>(caret),
+               reinterpret_cast<std::intptr_t>(" "));
+    sendDirect(SCI_DELETERANGE, static_cast<std::uintptr_t>(caret), 1);
 }
 
 void TTextBox::clearText() {
@@ -289,8 +317,8 @@ void TTextBox::reserveForAppend(std::size_t bytes) {
     // The box takes a new allocation when the room left is not larger than
     // an insertion, hence one byte more; and room for the user's first
     // edits, which would otherwise copy the whole text into a larger one.
-    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + bytes + 1 + EditRoom));
+    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
+    sendDirect(SCI_ALLOCATE, length + bytes + 1 + EditRoom);
     if (SendScintilla(SCI_GETSTATUS) == SC_STATUS_BADALLOC) {
         SendScintilla(SCI_SETSTATUS, SC_STATUS_OK);
         throw std::bad_alloc();
@@ -299,7 +327,7 @@ void TTextBox::reserveForAppend(std::size_t bytes) {
 
 TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
     : box_(box), collecting_(box.SendScintilla(SCI_GETUNDOCOLLECTION) != 0),
-      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)), length_(box.SendScintilla(SCI_GETLENGTH)),
+      eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)), length_(box.sendDirect(SCI_GETLENGTH)),
       updatesEnabled_(box.updatesEnabled()) {
     box_.setUpdatesEnabled(false);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, 0);
@@ -308,13 +336,13 @@ TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
 }
 
 TTextBox::TProgramEdits::~TProgramEdits() {
-    if (box_.SendScintilla(SCI_GETLENGTH) != length_)
+    if (box_.sendDirect(SCI_GETLENGTH) != length_)
         box_.moveEditRoomToCaret();
     box_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask_));
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, collecting_ ? 1 : 0);
     // Enabling updates asks for one repaint of the whole box.
     box_.setUpdatesEnabled(updatesEnabled_);
-    if (box_.SendScintilla(SCI_GETLENGTH) != length_)
+    if (box_.sendDirect(SCI_GETLENGTH) != length_)
         emit box_.textChanged();
 }

@@ -17,6 +17,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,8 @@ public:
     std::string_view bytesView() const;
     void setTextBytes(std::string_view bytes);
     // Adds the bytes at the end of the document; the caret and the view stay.
-    // Throws std::bad_alloc when the box could not get the memory.
+    // Throws std::bad_alloc when the box could not get the memory, and is
+    // then empty, with no undo history, ready for any edit.
     void appendBytes(std::string_view bytes);
     // Empties the box. This is not an undo step and the undo history goes
     // with it: undoing it would need a copy of everything it removed.
@@ -61,7 +63,7 @@ public:
         TTextBox& box_;
         bool collecting_;
         long eventMask_;
-        long length_;
+        std::intptr_t length_;
         bool updatesEnabled_;
     };
 
@@ -89,13 +91,18 @@ protected:
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
+    // A Scintilla message whose values may be pointers or positions past 32
+    // bits.
+    std::intptr_t sendDirect(unsigned int message, std::uintptr_t wParam = 0,
+                             std::intptr_t lParam = 0) const;
     void useUnstyledDocument();
+    void replaceBrokenDocument();
     void applyLook();
     void applyViewSettings();
     void reportEditsOnce();
     void reportEdits();
     bool plainSelection() const;
-    void selectLazily(long caret, long anchor);
+    void selectLazily(std::intptr_t caret, std::intptr_t anchor);
     void dropLazyPrimarySelection();
     void moveEditRoomToCaret();
 

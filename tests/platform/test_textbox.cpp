@@ -1,6 +1,7 @@
 // The text box: plain look, CR LF line ends whatever comes in, the byte
 // interface the engine uses, and the box's own ways of copying, selecting
 // and reporting edits that keep a large text cheap to work with.
+#include "FailingAllocator.h"
 #include "ModalCloser.h"
 #include "platform/TextBox.h"
 
@@ -32,6 +33,7 @@ private slots:
     void programEditsAreNotUndoSteps();
     void programEditsReportOneChange();
     void reservingKeepsTheText();
+    void failedAppendLeavesAnEmptyWorkingBox();
     void tabMovesToTheNextControl();
     void followsTheSurroundingFont();
     void editsAfterAFill();
@@ -185,6 +187,35 @@ void TestTextBox::reservingKeepsTheText() {
     QCOMPARE(box->textBytes(), std::string("a\r\n"));
     box->appendBytes("b\r\n");
     QCOMPARE(box->textBytes(), std::string("a\r\nb\r\n"));
+}
+
+// Memory that runs out inside the box's own insertion, where its line index
+// grows past 256 KiB: the box is left empty and takes every edit again, the
+// program's and the user's, with its CR LF line ends and UTF-8 text.
+void TestTextBox::failedAppendLeavesAnEmptyWorkingBox() {
+    box->setTextBytes("old\r\n");
+    std::string lines;
+    while (lines.size() < (std::size_t{2} << 20))
+        lines += "line\r\n";
+    {
+        const TFailingAllocations failing(std::size_t{256} << 10, std::size_t{1} << 20);
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, box->appendBytes(lines));
+        QVERIFY(failing.failures() > 0);
+    }
+    QCOMPARE(box->textBytes(), std::string());
+
+    box->appendBytes("\xe5\x91\xbd\xe4\xbb\xa4\r\n");
+    QCOMPARE(box->textBytes(), std::string("\xe5\x91\xbd\xe4\xbb\xa4\r\n"));
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, "x");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->textBytes(), std::string("\xe5\x91\xbd\xe4\xbb\xa4\r\nx\r\n"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->textBytes(), std::string());
+    QVERIFY(box->isUndoAvailable());
 }
 
 void TestTextBox::tabMovesToTheNextControl() {

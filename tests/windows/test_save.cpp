@@ -5,6 +5,7 @@
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
 #include "ScratchMount.h"
+#include "platform/QtTranslations.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
 
@@ -58,9 +59,10 @@ ModalCloser::Handler Answer(QMessageBox::StandardButton button) {
     };
 }
 
+// The reason is the system's text, in Qt's words where its catalogue has them.
 QString CannotCreate(const QString& path, const char* reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(QDir::toNativeSeparators(path), QString::fromLatin1(reason));
+        .arg(QDir::toNativeSeparators(path), QCoreApplication::translate("QIODevice", reason));
 }
 
 // What one click on "保存结果" brought up, in order.
@@ -112,6 +114,7 @@ private:
 };
 
 void SaveActionTest::initTestCase() {
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vemora"));
 }
 
@@ -162,6 +165,9 @@ void SaveActionTest::savesBoxTextUnchanged_data() {
     QTest::newRow("empty box, 0-byte file") << QByteArray();
     QTest::newRow("edited line, no line end at the end") << QByteArray("ping 1\r\nmy own line");
     QTest::newRow("Chinese text, no BOM") << QByteArray("echo \xe5\x91\xbd\xe4\xbb\xa4\r\n");
+    // The system's 8-bit encoding here is UTF-8, which holds every character.
+    QTest::newRow("beyond any ANSI code page, UTF-8 system")
+        << QByteArray("echo \xf0\x9f\x98\x80\r\n");
 }
 
 void SaveActionTest::savesBoxTextUnchanged() {
