@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 export VEMORA_WERROR ?= $(if $(CI),ON,OFF)
 GUI_LABELS := platform|windows|e2e
 
-.PHONY: all deps build run test test-release test-xvfb test-asan bench clean
+.PHONY: all deps build run test test-release test-xvfb test-asan test-windows test-big-endian bench clean
 
 all: build
 
@@ -19,7 +19,7 @@ build: deps
 run: build
 	./build/release/src/vemora
 
-test: test-release test-xvfb test-asan
+test: test-release test-xvfb test-asan test-windows test-big-endian
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -34,8 +34,54 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The engine and vemora-gen as Windows programs from the MinGW-w64 cross
+# compiler, tested under Wine as a simplified-Chinese system (code page 936,
+# see scripts/wine-run). Qt for Windows is not at hand: no window here.
+test-windows: deps
+	cmake --preset windows-cross
+	cmake --build --preset windows-cross -j $(JOBS)
+	ctest --preset windows-cross -j $(JOBS)
+
+# The engine and vemora-gen for a big-endian CPU (s390x), tested under
+# qemu-user: the digit code works a 64-bit word at a time.
+test-big-endian: deps
+	cmake --preset s390x-cross
+	cmake --build --preset s390x-cross -j $(JOBS)
+	ctest --preset s390x-cross -j $(JOBS)
+
 bench: build
 	scripts/bench-all
 
 clean:
 	rm -rf build
+
+# Installing: the Debian package (build/release/vemora_<version>_<arch>.deb),
+# or the files themselves under PREFIX (DESTDIR is honoured as usual).
+PREFIX ?= /usr/local
+.PHONY: package install
+
+package: build
+	cmake --build --preset release --target package
+
+install: build
+	cmake --install build/release --prefix $(PREFIX)
+
+# libFuzzer harnesses (fuzz/, clang with ASan and UBSan): `make fuzz` runs
+# each for FUZZ_SECONDS over the kept corpus in fuzz/corpus, FUZZ_JOBS at a
+# time; what it finds goes under build/fuzz, never into fuzz/corpus.
+# `make test` runs each for about 10 seconds.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS    ?= 1
+.PHONY: fuzz fuzz-build test-fuzz
+test: test-fuzz
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+test-fuzz: fuzz-build
+	FUZZ_SECONDS=10 ctest --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(FUZZ_JOBS) -V \
+	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))

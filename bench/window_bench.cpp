@@ -1,13 +1,22 @@
-// The generate action of the real main window, timed from the click on
-// "生成命令" until the window has repainted, with the process's memory.
+// The real main window, driven as a user would.
 //
-//   vemora_window_bench fast N           the window's own handler
+//   vemora_window_bench fast N           the generate action, timed from the
+//                                        click on "生成命令" until the window
+//                                        has repainted, with the memory
 //   vemora_window_bench line-by-line N   one append and one bar repaint per
 //                                        command, for comparison
+//   vemora_window_bench box N            the output box after a run of N:
+//                                        editing, moving, selecting, copying,
+//                                        saving (box_bench.cpp)
+//   vemora_window_bench lines BYTES N    a run of N commands of BYTES each
+//                                        against the same bytes as short
+//                                        lines (lines_bench.cpp)
 //
-// Each run prints one line of key=value figures; bench/window-bench runs
-// each case in a fresh process so that the peak memory is that case's.
+// fast and line-by-line print one line of key=value figures, the others
+// each figure against its target; bench/window-bench runs each case in a
+// fresh process so that the peak memory is that case's.
 #include "MainFrm.h"
+#include "WindowBench.h"
 #include "expand/expand.h"
 #include "platform/Fonts.h"
 #include "platform/ProgressBar.h"
@@ -21,21 +30,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 namespace {
-
-// A figure in kB from /proc/self/status: VmRSS now, VmHWM the peak so far.
-long StatusKiB(std::string_view key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
-            return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
-    return -1;
-}
 
 // The way a run would go if every command went into the box as a line of
 // its own and the bar were repainted after each.
@@ -63,36 +61,21 @@ void GenerateLineByLine(TMainForm& form) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s fast|line-by-line COUNT\n", argv[0]);
-        return 2;
-    }
-    const std::string_view way = argv[1];
-    const long count = std::strtol(argv[2], nullptr, 10);
-    if ((way != "fast" && way != "line-by-line") || count <= 0) {
-        std::fprintf(stderr, "usage: %s fast|line-by-line COUNT\n", argv[0]);
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+namespace {
 
-    QApplication application(argc, argv);
-    InstallFontSubstitutions();
-    QApplication::setApplicationName(QStringLiteral("Vemora"));
-    TMainForm form;
-    MainForm = &form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        std::fprintf(stderr, "the window was not shown\n");
-        return 1;
-    }
+int Usage(const char* program) {
+    std::fprintf(stderr, "usage: %s fast|line-by-line|box COUNT\n       %s lines BYTES COUNT\n",
+                 program, program);
+    return 2;
+}
+
+int RunGenerateCase(TMainForm& form, std::string_view way, long count) {
     form.cxMemo1->setTextBytes("ping 192.168.1.%d");
     form.cxSpinEdit1->setValue(1);
     form.cxSpinEdit100->setValue(count);
     form.repaint();
     QCoreApplication::processEvents();
-    const long idleKiB = StatusKiB("VmHWM");
+    const long idleKiB = bench::StatusKiB("VmHWM");
 
     const auto start = std::chrono::steady_clock::now();
     if (way == "fast")
@@ -103,16 +86,48 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    const long peakKiB = StatusKiB("VmHWM");
+    const long peakKiB = bench::StatusKiB("VmHWM");
     const long bytes = form.cxMemo2->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const long lines = form.cxMemo2->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
     if (lines != count) {
         std::fprintf(stderr, "expected %ld lines, the box holds %ld\n", count, lines);
         return 1;
     }
-    std::printf("way=%s commands=%ld seconds=%.4f ns_per_command=%.1f output_bytes=%ld "
+    std::printf("way=%.*s commands=%ld seconds=%.4f ns_per_command=%.1f output_bytes=%ld "
                 "idle_kib=%ld peak_kib=%ld\n",
-                argv[1], count, elapsed.count(), elapsed.count() * 1e9 / double(count), bytes,
-                idleKiB, peakKiB);
+                static_cast<int>(way.size()), way.data(), count, elapsed.count(),
+                elapsed.count() * 1e9 / double(count), bytes, idleKiB, peakKiB);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return Usage(argv[0]);
+    const std::string_view way = argv[1];
+    const bool lines = way == "lines";
+    if (argc != (lines ? 4 : 3) ||
+        (way != "fast" && way != "line-by-line" && way != "box" && !lines))
+        return Usage(argv[0]);
+    const long count = std::strtol(argv[argc - 1], nullptr, 10);
+    const long lineBytes = lines ? std::strtol(argv[2], nullptr, 10) : 0;
+    if (count <= 0 || (lines && lineBytes < 3))
+        return Usage(argv[0]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    InstallFontSubstitutions();
+    QApplication::setApplicationName(QStringLiteral("Vemora"));
+    TMainForm form;
+    if (!bench::ShowForm(form)) {
+        std::fprintf(stderr, "the window was not shown\n");
+        return 1;
+    }
+    if (way == "box")
+        return bench::RunBoxCase(form, count);
+    if (lines)
+        return bench::RunLinesCase(form, lineBytes, count);
+    return RunGenerateCase(form, way, count);
 }

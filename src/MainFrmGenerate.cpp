@@ -121,6 +121,9 @@ void TMainForm::cxButton1Click() {
     if (prepared.Stage == psValueOverflow)
         throw EPlatformError(std::string(OverflowMessage));
 
+    // From the emptying to the end of the run the box is one program edit,
+    // so it is painted once, afterwards, and not by the bar's repaints.
+    const TTextBox::TProgramEdits programEdits(*cxMemo2);
     cxMemo2->clearText();
     cxProgressBar1->setMax(wide.CommandCount);
     // The count is narrowed only now, so its overflow finds the box empty.

@@ -1,6 +1,6 @@
 #include "MainFrmOutputLimit.h"
 
-#include <unistd.h>
+#include "system/MemoryHeadroom.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,14 +9,6 @@
 namespace {
 
 std::size_t TestingLimit = 0;
-
-std::size_t PhysicalMemoryBytes() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
-}
 
 std::size_t MachineLimit() {
     // The system hands out memory it does not have and ends the process that
@@ -38,8 +30,15 @@ std::size_t MachineLimit() {
 } // namespace
 
 std::size_t GenerateOutputLimit() {
+    if (TestingLimit != 0)
+        return TestingLimit;
     static const std::size_t machineLimit = MachineLimit();
-    return TestingLimit != 0 ? TestingLimit : machineLimit;
+    // Where a limit of the process's own (ulimit -v, a control group, strict
+    // overcommit) leaves less, the system refuses an allocation long before
+    // the machine runs short: the run keeps within three quarters of that
+    // room, and the rest is the program's own, to draw and to save with.
+    const auto room = AllocatableBytes();
+    return room ? std::min(machineLimit, *room - *room / 4) : machineLimit;
 }
 
 void SetGenerateOutputLimitForTesting(std::size_t bytes) {

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Bytes of output plus the box's index of its lines (see MainFrmGenerate.cpp):
-// the machine's own limit unless a test has set one.
+// the machine's own limit, or less where the process's own limits leave less
+// room, unless a test has set one.
 std::size_t GenerateOutputLimit();
 
 // A small limit lets a test reach the out-of-memory path quickly; 0 goes

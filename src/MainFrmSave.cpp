@@ -1,10 +1,12 @@
 #include "MainFrm.h"
 
 #include "SaveText.h"
+#include "SavedBytes.h"
+#include "platform/FileDialogColumns.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -21,6 +23,7 @@ QFileDialog* CreateSaveDialog(QWidget* owner) {
     dialog->setNameFilter(QStringLiteral("文本文件(*.txt)"));
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     dialog->setSizeGripEnabled(true);
+    FitFileListColumns(dialog);
     return dialog;
 }
 
@@ -41,11 +44,12 @@ void TMainForm::cxButton2Click() {
         return;
     SaveDialog1FileName = SaveDialog1->selectedFiles().value(0);
 
-    // The box hands out UTF-8 with CR LF, exactly as the file should hold it:
-    // the system's 8-bit encoding here is the locale's, which Qt 6 takes to
-    // be UTF-8, so the bytes go to disk unconverted and without a BOM.
-    const std::string text = cxMemo2->textBytes();
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
-    if (const auto error = SaveTextFile(SaveDialog1FileName, bytes))
+    // The box hands out UTF-8 with CR LF; the file holds the same lines in
+    // the system's 8-bit code page, without a BOM. Where that is UTF-8 the
+    // box's own buffer is written as it lies, without a copy.
+    const TSystemText saved = SavedBytes(cxMemo2->bytesView());
+    const std::string_view bytes = saved.Bytes();
+    if (const auto error = SaveTextFile(SaveDialog1FileName,
+                                        QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
         throw EPlatformError(*error);
 }

@@ -1,5 +1,7 @@
 #include "CliOptions.h"
 
+#include "CommandLine.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -209,14 +211,6 @@ struct TParser {
 };
 
 } // namespace
-
-std::string_view NativeLineEnd() {
-#ifdef _WIN32
-    return "\r\n";
-#else
-    return "\n";
-#endif
-}
 
 TParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     TParser parser;

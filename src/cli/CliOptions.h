@@ -29,6 +29,3 @@ struct TUsageError {
 using TParsedCommandLine = std::variant<TCliOptions, TCliAction, TUsageError>;
 
 TParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// The platform's own convention for ending a text line.
-std::string_view NativeLineEnd();

@@ -1,12 +1,15 @@
 // The -o destination. A regular file (or a new one) is written to a
-// temporary file beside it and renamed into place only once complete, so a
+// temporary file beside it and put in its place only once complete, so a
 // failed or interrupted run leaves the old file as it was. Something that is
 // not a regular file (/dev/null, a FIFO) cannot be replaced that way and is
-// written directly.
+// written directly; so is a writable file in a folder that takes no new
+// file, truncated first. A symbolic link is kept and the file it points to
+// is written, created if it does not exist yet.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <sys/types.h>
+#include <string_view>
 
 class TOutputFile {
 public:
@@ -17,22 +20,17 @@ public:
     // Removes the temporary file unless Commit succeeded.
     ~TOutputFile();
 
-    int Fd() const { return FileFd; }
-    const std::string& Path() const { return ShownPath; }
+    // As the user typed it, for messages.
+    const std::string& Path() const;
+
+    // Writes all of `block`. Throws TFileError.
+    void Write(std::string_view block);
 
     // Makes the data durable and puts the file in place. Throws TFileError.
     void Commit();
 
 private:
-    void OpenTemporaryBeside(const std::string& destination);
-
-    std::string ShownPath;   // as the user typed it, for messages
-    std::string Destination; // the file replaced: the path, or its symlink's target
-    std::string TempPath;    // empty when writing directly
-    int FileFd = -1;
-    mode_t Mode = 0;
-    bool KeepOwner = false;
-    uid_t Owner = 0;
-    gid_t Group = 0;
-    bool Committed = false;
+    // The system's handle and names, which differ from system to system.
+    struct TState;
+    std::unique_ptr<TState> State;
 };

@@ -1,5 +1,7 @@
 #include "Usage.h"
 
+#include "CommandLine.h"
+
 #include <string>
 
 std::string HelpText(std::string_view program) {
@@ -13,9 +15,12 @@ Write numbered commands, one per line: each "%d" of TEMPLATE (the first five)
 takes the value of parameter 1, 2, ... 5 for that command.
 
 Template:
-  TEMPLATE                 the template as one argument, bytes as given
+  TEMPLATE                 the template as one argument, its text written in
+                           the system's 8-bit code page (on Windows the ANSI
+                           code page; a character it cannot hold is an error)
   -f, --template-file FILE read the template from FILE ("-" for standard
-                           input), bytes unchanged, line breaks included
+                           input), bytes unchanged, line breaks included,
+                           at most 16 MiB
 Run:
   -n, --count N            number of commands (default 100)
       --baseK N            parameter K's value for the first command (default 0)
@@ -37,11 +42,7 @@ Output:
                            failure) instead of standard output
       --eol crlf|lf        what ends each command (default: the platform's,
                            )";
-#ifdef _WIN32
-    text += "crlf";
-#else
-    text += "lf";
-#endif
+    text += NativeLineEnd() == "\r\n" ? "crlf" : "lf";
     text += R"( here)
   -h, --help               show this help and exit
       --version            show the version and exit
@@ -50,7 +51,7 @@ Numbers are decimal integers with an optional sign. Put "--" before a
 template that begins with "-".
 
 Exit status: 0 done, 1 a file could not be read or written, 2 a usage error
-or a request that cannot run.
+or a request that cannot run (in the memory at hand, too).
 
 Examples:
   )";

@@ -3,42 +3,37 @@
 // the window's road: checks, narrowing, then the batch.
 
 #include "CliOptions.h"
+#include "CommandLine.h"
 #include "FileError.h"
 #include "OutputFile.h"
-#include "OutputWriter.h"
 #include "ProgressLine.h"
+#include "StandardOutput.h"
 #include "TemplateFile.h"
+#include "Terminal.h"
 #include "Usage.h"
 
 #include "expand/check.h"
 #include "expand/expand.h"
+#include "system/CodePage.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
-#include <cstdio>
+#include <new>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr const char* Program = "vemora-gen";
 constexpr int ExitFileError = 1;
 constexpr int ExitUsage = 2; // also a request the engine refuses
-constexpr int ExitClosedPipe = 128 + SIGPIPE;
 
 // Large enough that a write(2) costs next to nothing per command, small
 // enough to stay in the processor's cache while it is filled.
 constexpr std::size_t BlockBytes = std::size_t{1} << 16;
 
-void PrintError(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
-
-void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOutputWriter& out,
+template <typename TBlockSink>
+void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TBlockSink blockSink,
                    bool showProgress) {
-    auto blockSink = [&out](std::string_view block) { out.Write(block); };
     if (showProgress) {
         TProgressLine progress;
         ExpandBatchJoined(
@@ -50,30 +45,41 @@ void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TOut
 }
 
 int Run(TCliOptions& options) {
-    options.Request.Template =
-        options.TemplateFile ? ReadTemplateFile(*options.TemplateFile) : *options.TemplateArg;
+    if (options.TemplateFile) {
+        options.Request.Template = ReadTemplateFile(*options.TemplateFile);
+    } else {
+        // The argument is text; the commands are written as the system's
+        // tools read them (cmd.exe a batch file in the ANSI code page).
+        const TSystemTextResult templ = ToSystemCodePage(*options.TemplateArg);
+        if (const auto* error = std::get_if<TUnencodable>(&templ)) {
+            PrintErrorLine(std::string(Program) + ": TEMPLATE: " + error->Message());
+            return ExitUsage;
+        }
+        options.Request.Template = std::string(std::get<TSystemText>(templ).Bytes());
+    }
     const TPrepared prepared = PrepareRequest(options.Request);
     switch (prepared.Stage) {
     case psRefused:
-        PrintError(CheckMessage(prepared.Check));
+        PrintErrorLine(CheckMessage(prepared.Check));
         return ExitUsage;
     case psValueOverflow:
     case psCountOverflow:
         // Exactly as the window's error box shows it: that box adds a full
         // stop only after a character that sorts above it, and ")" does not.
-        PrintError(OverflowMessage);
+        PrintErrorLine(OverflowMessage);
         return ExitUsage;
     case psReady:
         break;
     }
     if (options.OutputPath) {
         TOutputFile file(*options.OutputPath);
-        TOutputWriter out(file.Fd(), file.Path());
-        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(false));
+        WriteCommands(
+            prepared.Request, options.LineEnd,
+            [&file](std::string_view block) { file.Write(block); }, TProgressLine::Wanted(false));
         file.Commit();
     } else {
-        TOutputWriter out(STDOUT_FILENO, "standard output");
-        WriteCommands(prepared.Request, options.LineEnd, out, TProgressLine::Wanted(true));
+        WriteCommands(prepared.Request, options.LineEnd, WriteStandardOutput,
+                      TProgressLine::Wanted(true));
     }
     return 0;
 }
@@ -81,10 +87,15 @@ int Run(TCliOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    TParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<const char*> argumentTexts;
+    for (const std::string& argument : arguments)
+        argumentTexts.push_back(argument.c_str());
+    TParsedCommandLine parsed =
+        ParseCommandLine(static_cast<int>(argumentTexts.size()), argumentTexts.data());
     if (const auto* usage = std::get_if<TUsageError>(&parsed)) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", Program,
-                     usage->Message.c_str(), Program);
+        PrintErrorLine(std::string(Program) + ": " + usage->Message);
+        PrintErrorLine(std::string("Try '") + Program + " --help' for more information.");
         return ExitUsage;
     }
     if (const auto* action = std::get_if<TCliAction>(&parsed)) {
@@ -96,9 +107,15 @@ int main(int argc, char** argv) {
         return Run(std::get<TCliOptions>(parsed));
     } catch (const TFileError& error) {
         // A reader that has seen enough (head) is not a failure worth a word.
-        if (error.Errno == EPIPE)
-            return ExitClosedPipe;
-        std::fprintf(stderr, "%s: %s\n", Program, error.Message().c_str());
+        if (error.ClosedPipe)
+            return ClosedPipeExitStatus();
+        PrintErrorLine(std::string(Program) + ": " + error.Message());
         return ExitFileError;
+    } catch (const std::bad_alloc&) {
+        // The unwinding on the way here has removed any temporary file. The
+        // request is fine but cannot run in the memory this process may use.
+        // Nothing allocated on the way to the message.
+        PrintErrorLine("vemora-gen: out of memory");
+        return ExitUsage;
     }
 }

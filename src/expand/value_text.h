@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -241,6 +242,8 @@ private:
     VEMORA_EXPAND_INLINE static std::uint64_t ByteSwap(std::uint64_t word) {
 #if defined(__GNUC__) || defined(__clang__)
         return __builtin_bswap64(word);
+#elif defined(_MSC_VER)
+        return _byteswap_uint64(word);
 #else
         std::uint64_t swapped = 0;
         for (int i = 0; i < 8; ++i)

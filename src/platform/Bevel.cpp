@@ -1,8 +1,23 @@
 #include "platform/Bevel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
-TBevel::TBevel(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+QAccessibleInterface* AccessibleBevel(const QString& className, QObject* object) {
+    if (className == QLatin1String(TBevel::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<TBevel*>(object), QAccessible::Separator);
+    return nullptr;
+}
+
+} // namespace
+
+TBevel::TBevel(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleBevel), true);
+    Q_UNUSED(accessible);
+}
 
 void TBevel::paintEvent(QPaintEvent*) {
     if (height() < 2)

@@ -1,6 +1,6 @@
 // A bevel drawn as one lowered line along its bottom edge: a shadow line
 // with a highlight line under it, the classic separator above a dialog's
-// buttons.
+// buttons. Screen readers meet it as a separator.
 #pragma once
 
 #include <QWidget>

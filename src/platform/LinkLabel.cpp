@@ -1,8 +1,43 @@
 #include "platform/LinkLabel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
+namespace {
+
+class TAccessibleLinkLabel : public QAccessibleWidget {
+public:
+    explicit TAccessibleLinkLabel(TLinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            text = label()->text();
+        return text;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit label()->clicked();
+    }
+
+private:
+    TLinkLabel* label() const { return static_cast<TLinkLabel*>(object()); }
+};
+
+QAccessibleInterface* AccessibleLinkLabel(const QString& className, QObject* object) {
+    if (className == QLatin1String(TLinkLabel::staticMetaObject.className()))
+        return new TAccessibleLinkLabel(static_cast<TLinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleLinkLabel), true);
+    Q_UNUSED(accessible);
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -11,9 +12,16 @@ bool IsSpace(char c) {
     return c == ' ';
 }
 
-// Far beyond any exponent that could still give a value in range, yet small
-// enough that adding the count of fraction digits cannot overflow.
-constexpr std::int64_t ExponentCap = 100000;
+// Digits of the whole part beyond which no value fits in 64 bits.
+constexpr std::int64_t MaxDigits = std::numeric_limits<std::uint64_t>::digits10 + 1; // 20
+
+// The text holds fewer digits than this, so an exponent of this size or more
+// already puts the value out of range, or below a tenth when negative, and
+// every larger one gives the same answer. Reading the exponent only up to it
+// keeps the sums below far from overflowing, however long the text is.
+std::int64_t ExponentCap(std::string_view text) {
+    return static_cast<std::int64_t>(text.size()) + MaxDigits + 1;
+}
 
 struct TScanned {
     bool negative = false;
@@ -57,11 +65,9 @@ std::optional<TScanned> Scan(std::string_view text) {
         bool negativeExponent = false;
         if (at(i) == '+' || at(i) == '-')
             negativeExponent = at(i++) == '-';
-        while (IsDigit(at(i))) {
-            if (exponent < ExponentCap)
-                exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
+        const std::int64_t cap = ExponentCap(text);
+        while (IsDigit(at(i)))
+            exponent = std::min(cap, exponent * 10 + (text[i++] - '0'));
         if (negativeExponent)
             exponent = -exponent;
     }
@@ -93,7 +99,6 @@ std::optional<std::int64_t> ParseNumberText(std::string_view text) {
     // anything non-zero follows it, which is all halves-to-even needs.
     const auto length = static_cast<std::int64_t>(digits.size());
     const std::int64_t wholeLength = length + scanned->exponent;
-    constexpr std::int64_t MaxDigits = std::numeric_limits<std::uint64_t>::digits10 + 1; // 20
     if (wholeLength > MaxDigits)
         return std::nullopt;
 

@@ -1,8 +1,10 @@
 // How a numeric field reads its text: spaces, an optional sign, digits with an
 // optional decimal part and an optional exponent ("E" or "e", its digits may
 // be missing), rounded to a whole number with halves going to the even
-// neighbour. Exact for every 64-bit value: the digits are never put through a
-// floating-point type. Qt-free so it can be tested as a plain table.
+// neighbour. Exact for every 64-bit value and any length of text: the digits
+// are never put through a floating-point type, and an exponent of any size is
+// read only as far as it can still change the answer. Qt-free so it can be
+// tested as a plain table.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "platform/ProgressBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -22,9 +24,50 @@ Wide DivideHalfEven(Wide numerator, Wide denominator) {
     return quotient;
 }
 
+// Without it a screen reader would take the bar for a plain pane: the
+// progress-bar role, and the percentage as the value, read-only.
+class TAccessibleProgressBar : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TAccessibleProgressBar(TProgressBar* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return bar()->percentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return bar()->percent(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const TProgressBar* bar() const { return static_cast<const TProgressBar*>(object()); }
+};
+
+QAccessibleInterface* AccessibleProgressBar(const QString& className, QObject* object) {
+    if (className == QLatin1String(TProgressBar::staticMetaObject.className()))
+        return new TAccessibleProgressBar(static_cast<TProgressBar*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(&AccessibleProgressBar), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -42,6 +85,14 @@ void TProgressBar::setPosition(qint64 position) {
     position_ = std::clamp(position, Minimum, max_);
     if (!looksAsPainted())
         update();
+}
+
+void TProgressBar::announceIfChanged() {
+    if (painted_.percent == announcedPercent_)
+        return;
+    announcedPercent_ = painted_.percent;
+    QAccessibleValueChangeEvent event(this, announcedPercent_);
+    QAccessible::updateAccessibility(&event);
 }
 
 int TProgressBar::percent() const {
@@ -136,6 +187,7 @@ QSize TProgressBar::sizeHint() const {
 void TProgressBar::paintEvent(QPaintEvent*) {
     painted_ = shown();
     findPaintedRange();
+    announceIfChanged();
     QPainter painter(this);
 
     // The frame and the empty track come from the desktop's style.

@@ -1,7 +1,8 @@
 // The progress bar: a range from 0 to a maximum, and the filling shown as
 // "N %" centred over the bar, drawn inverted where it lies on the filled part.
 // Moving it is O(1) and paints only when what it shows has changed, so a
-// caller may move it after every one of millions of steps.
+// caller may move it after every one of millions of steps. Screen readers
+// meet it as a progress bar whose value is the percentage it shows.
 #pragma once
 
 #include <QPixmap>
@@ -51,6 +52,9 @@ private:
     void findPaintedRange();
     void forgetPainted();
     void scheduleIfChanged();
+    // Tells a listening screen reader of a new percentage as it is painted,
+    // which is once per percentage however often the position moves.
+    void announceIfChanged();
 
     static constexpr qint64 Minimum = 0;
     qint64 max_ = 100;
@@ -63,4 +67,5 @@ private:
     // The desktop style's empty track at the bar's size: drawing it anew for
     // each of a run's hundreds of paints would cost more than the run.
     QPixmap groove_;
+    int announcedPercent_ = 0;
 };

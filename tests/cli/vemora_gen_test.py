@@ -161,6 +161,36 @@ class TemplateFile(Workspace):
                 self.assertIn(reason, result.stderr.decode())
 
 
+class Memory(Workspace):
+    def test_endless_template_file_is_refused(self):
+        target = self.path("out.txt")
+        result = run("-f", "/dev/zero", "-o", target)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("/dev/zero: template file too large", result.stderr.decode())
+        self.assert_only()
+
+    def test_template_file_over_the_cap_is_refused(self):
+        template = self.write_file("big.txt", b"x" * (16 << 20) + b"%d")
+        result = run("-f", template, "-o", self.path("out.txt"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("template file too large (more than 16 MiB)", result.stderr.decode())
+        self.assert_only("big.txt")
+
+    def test_out_of_memory_ends_with_a_message_and_no_file(self):
+        # A template just under the cap is read, but its commands do not fit
+        # in the little address space left.
+        template = self.write_file("big.txt", b"x" * ((16 << 20) - 2) + b"%d")
+        target = self.path("out.txt")
+        limit = 48 << 20
+        result = run("-n", "3", "-f", template, "-o", target,
+                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        if b"AddressSanitizer" in result.stderr:
+            self.skipTest("a sanitized build needs more address space than any small limit")
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertEqual(result.stderr, b"vemora-gen: out of memory\n")
+        self.assert_only("big.txt")
+
+
 class Refusals(Workspace):
     CASES = [
         ("empty template", [""], NO_PLACEHOLDER),
@@ -337,19 +367,96 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assert_only("out.txt")
 
-    def test_interrupted_run_leaves_old_file_and_no_temporary(self):
-        old = self.write_file("out.txt", b"precious\n")
-        process = subprocess.Popen([GEN, "-n", "2147483647", "-o", old, "%d"],
-                                   stderr=subprocess.PIPE)
+    def start_long_run(self, target, **kwargs):
+        """A run that goes on until stopped, once its temporary file exists."""
+        process = subprocess.Popen([GEN, "-n", "2147483647", "-o", target, "%d"],
+                                   stderr=subprocess.PIPE, **kwargs)
         deadline = time.monotonic() + 60
         while len(os.listdir(self.dir)) < 2 and time.monotonic() < deadline:
             time.sleep(0.01)
+        return process
+
+    def test_interrupted_run_leaves_old_file_and_no_temporary(self):
+        # Every signal that ends the process and can be caught; the ones that
+        # dump core are given no room for a core file in the folder.
+        signals = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
+                   signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
+                   signal.SIGPIPE, signal.SIGXCPU, signal.SIGABRT, signal.SIGSYS, signal.SIGRTMIN,
+                   signal.SIGRTMAX]
+        for number in signals:
+            with self.subTest(signal.Signals(number).name):
+                for name in os.listdir(self.dir):
+                    os.unlink(self.path(name))
+                old = self.write_file("out.txt", b"precious\n")
+                process = self.start_long_run(
+                    old, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
+                process.send_signal(number)
+                process.wait(timeout=60)
+                process.stderr.close()
+                self.assertEqual(process.returncode, -number)
+                self.assertEqual(self.read_file(old), b"precious\n")
+                self.assert_only("out.txt")
+
+    def test_file_size_limit_signal_leaves_no_temporary(self):
+        # Past the limit the system sends SIGXFSZ, which ends the process.
+        old = self.write_file("out.txt", b"precious\n")
+
+        def small_file_limit():
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+        result = run("-n", "1000000", "-o", old, "line %d", preexec_fn=small_file_limit)
+        self.assertEqual(result.returncode, -signal.SIGXFSZ)
+        self.assertEqual(self.read_file(old), b"precious\n")
+        self.assert_only("out.txt")
+
+    def test_ignored_signal_stays_ignored(self):
+        old = self.write_file("out.txt", b"precious\n")
+        process = self.start_long_run(
+            old, preexec_fn=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
+        process.send_signal(signal.SIGUSR1)
+        time.sleep(0.2)
+        self.assertIsNone(process.poll())
         process.terminate()
         process.wait(timeout=60)
         process.stderr.close()
-        self.assertEqual(process.returncode, -signal.SIGTERM)
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assert_only("out.txt")
+
+    def test_names_as_long_as_the_system_allows(self):
+        # The temporary file beside such a name must still fit.
+        for length in (248, 249, 255):
+            for existing in (False, True):
+                with self.subTest(length=length, existing=existing):
+                    name = "n" * (length - 4) + ".txt"
+                    target = self.path(name)
+                    if existing:
+                        self.write_file(name, b"old\n")
+                    result = run("-n", "2", "-o", target, "%d")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.read_file(target), b"0\n1\n")
+                    self.assert_only(name)
+                    os.unlink(target)
+
+    def test_dangling_symlink_creates_its_target(self):
+        link = self.path("link.txt")
+        os.symlink("made.txt", link)
+        result = run("-n", "2", "-o", link, "%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(os.readlink(link), "made.txt")
+        self.assertEqual(self.read_file(self.path("made.txt")), b"0\n1\n")
+        self.assert_only("link.txt", "made.txt")
+
+    def test_symlink_chain_into_another_folder(self):
+        os.mkdir(self.path("real"))
+        os.symlink("real/end.txt", self.path("middle.txt"))
+        os.symlink("middle.txt", self.path("start.txt"))
+        result = run("-n", "1", "-o", self.path("start.txt"), "%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.read_file(self.path("real/end.txt")), b"0\n")
+        self.assertTrue(os.path.islink(self.path("middle.txt")))
+        self.assertEqual(os.listdir(self.path("real")), ["end.txt"])
 
     def unprivileged(self):
         """Arguments for run() that take away root's power to write anywhere;
@@ -379,6 +486,25 @@ class OutputFile(Workspace):
         self.assertIn(old, result.stderr.decode())
         self.assertIn("Permission denied", result.stderr.decode())
         self.assertEqual(self.read_file(old), b"precious\n")
+        self.assertEqual(os.listdir(folder), ["out.txt"])
+
+    def test_writable_file_in_a_folder_that_cannot_be_written(self):
+        # No temporary file can be made beside it, so it is written in place,
+        # as "> file" would.
+        folder = os.path.join(self.dir, "locked")
+        os.mkdir(folder)
+        old = os.path.join(folder, "out.txt")
+        with open(old, "wb") as f:
+            f.write(b"an old and longer text\n")
+        os.chmod(old, 0o666)
+        os.chmod(self.dir, 0o755)
+        os.chmod(folder, 0o555)
+        inode = os.stat(old).st_ino
+        result = run("-n", "3", "-o", old, "%d", **self.unprivileged())
+        os.chmod(folder, 0o755)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.read_file(old), b"0\n1\n2\n")
+        self.assertEqual(os.stat(old).st_ino, inode)
         self.assertEqual(os.listdir(folder), ["out.txt"])
 
     def test_read_only_file_in_a_writable_folder(self):

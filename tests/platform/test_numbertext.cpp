@@ -57,6 +57,21 @@ void TestNumberText::parses_data() {
     QTest::newRow("20 digits") << "18446744073709551616" << invalid;
     QTest::newRow("huge exponent of zero") << "0e999999999999" << std::optional<qint64>(0);
     QTest::newRow("huge negative exponent") << "5e-999999999999" << std::optional<qint64>(0);
+    QTest::newRow("exponent past 64 bits") << "1e99999999999999999999999999" << invalid;
+    QTest::newRow("negative exponent past 64 bits")
+        << "1e-99999999999999999999999999" << std::optional<qint64>(0);
+
+    // An exponent of seven digits is the first that a digit string the same
+    // length can bring back into range.
+    const QString millionZeros(1'000'000, '0');
+    QTest::newRow("million zeros, exponent takes them away")
+        << "1" + millionZeros + "e-1000000" << std::optional<qint64>(1);
+    QTest::newRow("million zeros, exponent leaves a half")
+        << "25" + millionZeros + "e-1000001" << std::optional<qint64>(2);
+    QTest::newRow("million fraction zeros, exponent brings the digit back")
+        << "0." + millionZeros.left(999'999) + "1e1000000" << std::optional<qint64>(1);
+    QTest::newRow("million fraction zeros, exponent beyond them")
+        << "0." + millionZeros.left(999'999) + "1e1000005" << std::optional<qint64>(100000);
     QTest::newRow("minus zero") << "-0" << std::optional<qint64>(0);
     QTest::newRow("letters") << "abc" << invalid;
     QTest::newRow("trailing letter") << "12a" << invalid;

@@ -18,9 +18,9 @@
 #include <functional>
 
 struct SeenBox {
-    QString className;   // metaObject()->className() of the modal widget
-    QString caption;     // windowTitle()
-    QString text;        // QMessageBox::text(), empty for other dialogs
+    QString className; // metaObject()->className() of the modal widget
+    QString caption;   // windowTitle()
+    QString text;      // QMessageBox::text(), empty for other dialogs
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* owner = nullptr; // parentWidget()
 };
@@ -60,8 +60,13 @@ private:
 void UseOffscreenUnlessSet();
 
 // QTEST_MAIN with the platform choice above made before QApplication exists.
-#define VEMORA_GUI_TEST_MAIN(TestClass)                                                            \
+#define VEMORA_GUI_TEST_MAIN(TestClass) VEMORA_GUI_TEST_MAIN_PREPARED(TestClass, [] {})
+
+// The same, with `prepare()` called first, for what start-up does before the
+// application object exists.
+#define VEMORA_GUI_TEST_MAIN_PREPARED(TestClass, prepare)                                          \
     int main(int argc, char** argv) {                                                              \
+        prepare();                                                                                 \
         UseOffscreenUnlessSet();                                                                   \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \

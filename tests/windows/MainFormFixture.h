@@ -4,6 +4,7 @@
 
 #include "MainFrm.h"
 #include "platform/Fonts.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 inline void PrepareMainFormTests() {
     InstallFontSubstitutions();
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vemora"));
 }
 

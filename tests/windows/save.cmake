@@ -1,6 +1,10 @@
 # The result file writer on its own, and "保存结果" driven through the real
 # save dialog. Both mount a small tmpfs where they may, for a full disk and a
-# read-only folder; elsewhere those cases skip and say why.
+# read-only folder; elsewhere those cases skip and say why. Mounting is
+# Linux's own (sys/mount.h), so other systems build neither.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
 foreach(test test_savetext test_save)
   add_executable(${test} ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchMount.h)
   set_target_properties(${test} PROPERTIES AUTOMOC ON)

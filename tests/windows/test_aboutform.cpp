@@ -7,6 +7,7 @@
 #include "platform/DepthLabel.h"
 #include "platform/Fonts.h"
 #include "platform/LinkLabel.h"
+#include "platform/QtTranslations.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
@@ -59,7 +60,10 @@ class TestAboutForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallFontSubstitutions(); }
+    void initTestCase() {
+        InstallFontSubstitutions();
+        InstallQtTranslations();
+    }
     void cleanup() { SetOpenUrlHook({}); }
 
     void dialogDefinition() {

@@ -1,6 +1,7 @@
 // "生成命令" driven by clicks: the output of the request the window holds,
 // the refusals and where the focus goes, the overflow and out-of-memory
 // errors, and what the output box and the progress bar keep in each case.
+#include "FailingAllocator.h"
 #include "MainFormFixture.h"
 #include "MainFrmOutputLimit.h"
 #include "ModalCloser.h"
@@ -13,7 +14,11 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,17 @@ TParameter Repeating(qint64 base, qint64 step, qint64 count) {
 
 TParameter Cycling(qint64 base, qint64 step, qint64 count) {
     return {base, step, QStringLiteral("cycle"), count};
+}
+
+// A "Name:   1234 kB" line of /proc/self/status, in bytes.
+std::size_t StatusBytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    std::size_t kilobytes = 0;
+    while (status >> field)
+        if (field == name + ":" && status >> kilobytes)
+            return kilobytes * 1024;
+    return 0;
 }
 
 } // namespace
@@ -128,9 +144,14 @@ private slots:
     void twoPressesGiveOneCopy();
     void progressBarAfterARun();
     void runIsNotAnUndoStep();
+    void editsAfterARunUndoAndRedo();
+    void outputBoxIsNotPaintedDuringARun();
     void largeRunCrossesPieces();
     void outOfMemory();
     void limitIsTheWholeCost();
+    void outOfMemoryPartWayLeavesAWorkingEmptyBox();
+    void limitKeepsWithinTheProcesssOwnLimit_data();
+    void limitKeepsWithinTheProcesssOwnLimit();
 };
 
 void TestGenerate::outputs_data() {
@@ -286,6 +307,51 @@ void TestGenerate::runIsNotAnUndoStep() {
     QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
 }
 
+void TestGenerate::editsAfterARunUndoAndRedo() {
+    runThreePings();
+    TTextBox* box = form->cxMemo2;
+    box->setFocus();
+    // The caret a run leaves at the start, then a line in the middle and the
+    // end of the text.
+    QTest::keyClicks(box, "# ");
+    box->setCursorPosition(1, 16);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "9");
+    box->setCursorPosition(3, 0);
+    QTest::keyClicks(box, "exit");
+    const std::string edited = "# ping 192.168.1.1\r\nping 192.168.1.9\r\nping 192.168.1.3\r\nexit";
+    QCOMPARE(output(), edited);
+    while (box->isUndoAvailable())
+        box->undo();
+    QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
+    while (box->isRedoAvailable())
+        box->redo();
+    QCOMPARE(output(), edited);
+}
+
+void TestGenerate::outputBoxIsNotPaintedDuringARun() {
+    // The bar is repainted at once while the commands go in; the output
+    // box (emptied of an earlier run first) only once the run is over.
+    runThreePings();
+    // As between two clicks of a user, the window has painted what it had.
+    QTest::qWait(50);
+    struct TPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } boxPaints, barPaints;
+    form->cxMemo2->viewport()->installEventFilter(&boxPaints);
+    form->cxProgressBar1->installEventFilter(&barPaints);
+    form->cxSpinEdit100->setValue(20000);
+    QCOMPARE(clickGenerate().unexpected, 0);
+    QVERIFY(barPaints.count > 10);
+    QCOMPARE(boxPaints.count, 0);
+    QTRY_VERIFY(boxPaints.count > 0);
+    QCOMPARE(form->cxMemo2->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), 20001L);
+}
+
 void TestGenerate::largeRunCrossesPieces() {
     // Several megabytes: the box takes them in pieces, and the bytes are
     // those of the engine's commands one after another.
@@ -338,6 +404,68 @@ void TestGenerate::limitIsTheWholeCost() {
     SetGenerateOutputLimitForTesting(109);
     verifyErrorBox(clickGenerate(1), QStringLiteral("Out of memory."));
     QCOMPARE(output(), std::string());
+}
+
+// The memory runs out inside the output box while it fills (its line index
+// cannot grow past 256 KiB): "Out of memory", then an empty box that every
+// later run and every edit reaches, as after any other refusal.
+void TestGenerate::outOfMemoryPartWayLeavesAWorkingEmptyBox() {
+    runThreePings();
+    form->cxSpinEdit100->setValue(200000);
+    TClick click;
+    {
+        const TFailingAllocations failing(std::size_t{256} << 10, std::size_t{1} << 20);
+        click = clickGenerate(1);
+        QVERIFY(failing.failures() > 0);
+    }
+    verifyErrorBox(click, QStringLiteral("Out of memory."));
+    QCOMPARE(output(), std::string());
+    QCOMPARE(form->cxProgressBar1->position(), qint64(0));
+
+    form->cxSpinEdit100->setValue(3);
+    QCOMPARE(clickGenerate().boxes.size(), 0);
+    QCOMPARE(output(), std::string("ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\n"));
+
+    // The user's own edits: select all, Delete, then typing.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->cxMemo2->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(form->cxMemo2->hasFocus());
+    QTest::keyClick(form->cxMemo2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->cxMemo2, Qt::Key_Delete);
+    QCOMPARE(output(), std::string());
+    QTest::keyClicks(form->cxMemo2, "x");
+    QCOMPARE(output(), std::string("x"));
+}
+
+void TestGenerate::limitKeepsWithinTheProcesssOwnLimit_data() {
+    QTest::addColumn<int>("resource");
+    QTest::addColumn<QString>("usedField");
+    QTest::newRow("address space (ulimit -v)") << int(RLIMIT_AS) << QStringLiteral("VmSize");
+    QTest::newRow("data (ulimit -d)") << int(RLIMIT_DATA) << QStringLiteral("VmData");
+}
+
+// With 256 MiB left under the limit, a run may count on three quarters of
+// it however much memory the machine has. The limit is set in a child
+// process, which reports through its exit status.
+void TestGenerate::limitKeepsWithinTheProcesssOwnLimit() {
+    QFETCH(int, resource);
+    QFETCH(QString, usedField);
+    constexpr std::size_t room = std::size_t{256} << 20;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlim_t limit = StatusBytes(usedField.toStdString()) + room;
+        const rlimit limits{limit, limit};
+        if (::setrlimit(resource, &limits) != 0)
+            ::_exit(3);
+        const std::size_t allowed = GenerateOutputLimit();
+        ::_exit(allowed <= room / 4 * 3 && allowed > room / 2 ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 VEMORA_GUI_TEST_MAIN(TestGenerate)

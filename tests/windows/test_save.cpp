@@ -5,6 +5,8 @@
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
 #include "ScratchMount.h"
+#include "platform/QtTranslations.h"
+#include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
@@ -57,9 +59,10 @@ ModalCloser::Handler Answer(QMessageBox::StandardButton button) {
     };
 }
 
+// The reason is the system's text, in Qt's words where its catalogue has them.
 QString CannotCreate(const QString& path, const char* reason) {
     return QStringLiteral("Cannot create file \"%1\". %2.")
-        .arg(QDir::toNativeSeparators(path), QString::fromLatin1(reason));
+        .arg(QDir::toNativeSeparators(path), QCoreApplication::translate("QIODevice", reason));
 }
 
 // What one click on "保存结果" brought up, in order.
@@ -83,6 +86,7 @@ private slots:
     void dialogSettings();
     void savesBoxTextUnchanged_data();
     void savesBoxTextUnchanged();
+    void savesAnEditedRun();
     void defaultExtension_data();
     void defaultExtension();
     void replaceQuestionNoReturnsToDialog();
@@ -110,6 +114,7 @@ private:
 };
 
 void SaveActionTest::initTestCase() {
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Vemora"));
 }
 
@@ -160,6 +165,9 @@ void SaveActionTest::savesBoxTextUnchanged_data() {
     QTest::newRow("empty box, 0-byte file") << QByteArray();
     QTest::newRow("edited line, no line end at the end") << QByteArray("ping 1\r\nmy own line");
     QTest::newRow("Chinese text, no BOM") << QByteArray("echo \xe5\x91\xbd\xe4\xbb\xa4\r\n");
+    // The system's 8-bit encoding here is UTF-8, which holds every character.
+    QTest::newRow("beyond any ANSI code page, UTF-8 system")
+        << QByteArray("echo \xf0\x9f\x98\x80\r\n");
 }
 
 void SaveActionTest::savesBoxTextUnchanged() {
@@ -174,6 +182,26 @@ void SaveActionTest::savesBoxTextUnchanged() {
     QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))), boxBytes);
     QCOMPARE(Entries(dir_->path()), QStringList{QStringLiteral("result.txt")});
     QCOMPARE(form_->cxMemo2->textBytes(), before);
+}
+
+void SaveActionTest::savesAnEditedRun() {
+    // What the user changed in a run's output, straight from the box.
+    form_->cxMemo1->setTextBytes("ping 192.168.1.%d");
+    form_->cxSpinEdit1->setValue(1);
+    form_->cxSpinEdit100->setValue(3);
+    form_->cxButton1->click();
+    TTextBox* box = form_->cxMemo2;
+    box->setFocus();
+    QTest::keyClicks(box, "@");
+    box->setCursorPosition(3, 0);
+    QTest::keyClicks(box, "exit");
+
+    const Showing shown = clickSave({TypeNameAndSave(inDir(QStringLiteral("result.txt")))});
+
+    QCOMPARE(shown.unexpected, 0);
+    QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))),
+             QByteArray("@ping 192.168.1.1\r\nping 192.168.1.2\r\nping 192.168.1.3\r\nexit"));
+    QCOMPARE(box->textBytes(), ReadAll(inDir(QStringLiteral("result.txt"))).toStdString());
 }
 
 void SaveActionTest::defaultExtension_data() {

@@ -9,9 +9,32 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
+
+// Root writes through permission bits: for the length of a check it acts
+// as nobody instead. Other users stay who they are.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : switched_(::geteuid() == 0) {
+        if (switched_ && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            switched_ = false;
+    }
+    ~AsOrdinaryUser() {
+        if (switched_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot become root again");
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    bool ordinary() const { return ::geteuid() != 0; }
+
+private:
+    bool switched_;
+};
 
 QString Expected(const QString& path, const char* reason) {
     return QStringLiteral("Cannot create file \"%1\". %2")
@@ -34,6 +57,13 @@ private slots:
     void unwritableFolder();
     void fullDiskKeepsOldFile();
     void fullDiskLeavesNoNewFile();
+    void namesAsLongAsTheSystemAllows_data();
+    void namesAsLongAsTheSystemAllows();
+    void writableFileInFolderTakingNoNewFile_data();
+    void writableFileInFolderTakingNoNewFile();
+    void linkKeptAndItsTargetWritten_data();
+    void linkKeptAndItsTargetWritten();
+    void deviceWrittenNotReplaced();
 
 private:
     QTemporaryDir dir_;
@@ -120,10 +150,14 @@ void SaveTextTest::unwritableFolder() {
     const QString path = QDir(folder).filePath(QStringLiteral("out.txt"));
     if (targetExists)
         QVERIFY(WriteAll(path, "old"));
-    if (mount.mounted())
+    if (mount.mounted()) {
         QVERIFY(mount.makeReadOnly());
-    else
+    } else {
+        // A writable file would be written in place.
+        if (targetExists)
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
 
     const auto message = SaveTextFile(path, "new");
     QFile::setPermissions(folder,
@@ -157,6 +191,110 @@ void SaveTextTest::fullDiskLeavesNoNewFile() {
     QCOMPARE(SaveTextFile(mount.filePath(QStringLiteral("new.txt")), QByteArray(1 << 20, 'x')),
              QStringLiteral("Stream write error"));
     QCOMPARE(Entries(mount.path()), QStringList{});
+}
+
+void SaveTextTest::namesAsLongAsTheSystemAllows_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("exists");
+    for (const int length : {248, 249, 255})
+        for (const bool exists : {false, true})
+            QTest::addRow("%d bytes, %s", length, exists ? "replaced" : "new") << length << exists;
+    // Three bytes a character: the temporary name must not cut one in two.
+    QTest::newRow("85 Chinese characters, replaced") << -85 << true;
+}
+
+// The temporary file beside such a name must still fit in the folder.
+void SaveTextTest::namesAsLongAsTheSystemAllows() {
+    QFETCH(int, length);
+    QFETCH(bool, exists);
+    const QString name = length > 0 ? QString(length - 4, QLatin1Char('n')) + QStringLiteral(".txt")
+                                    : QString(-length, QChar(0x547D));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (exists)
+        QVERIFY(WriteAll(path, "old"));
+
+    QCOMPARE(SaveTextFile(path, "new\r\n"), std::nullopt);
+    QCOMPARE(ReadAll(path), QByteArray("new\r\n"));
+    QCOMPARE(Entries(folder.path()), QStringList{name});
+}
+
+void SaveTextTest::writableFileInFolderTakingNoNewFile_data() {
+    QTest::addColumn<bool>("noInodeLeft");
+    QTest::newRow("folder without write permission") << false;
+    QTest::newRow("file system without a free inode") << true;
+}
+
+// No temporary file can be made beside the file, but the file itself takes
+// the new text, written in place as a plain save would.
+void SaveTextTest::writableFileInFolderTakingNoNewFile() {
+    QFETCH(bool, noInodeLeft);
+    ScratchMount mount("64k,nr_inodes=2"); // the root folder and one file
+    QTemporaryDir plain;
+    QString folder = plain.path();
+    if (noInodeLeft) {
+        if (!mount.mounted())
+            QSKIP(qPrintable(mount.reason()));
+        folder = mount.path();
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("out.txt"));
+    QVERIFY(WriteAll(path, "an old and longer text"));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOwner |
+                          QFileDevice::ExeOther;
+    std::optional<QString> message;
+    if (noInodeLeft) {
+        message = SaveTextFile(path, "new");
+    } else {
+        QVERIFY(QFile::setPermissions(path,
+                                      everyone & ~(QFileDevice::ExeOwner | QFileDevice::ExeOther)));
+        QVERIFY(QFile::setPermissions(
+            folder, everyone & ~(QFileDevice::WriteOwner | QFileDevice::WriteOther)));
+        const AsOrdinaryUser user;
+        if (!user.ordinary())
+            QSKIP("root cannot act as another user here");
+        message = SaveTextFile(path, "new");
+    }
+    QFile::setPermissions(folder, everyone);
+
+    QCOMPARE(message, std::nullopt);
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("out.txt")});
+}
+
+void SaveTextTest::linkKeptAndItsTargetWritten_data() {
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void SaveTextTest::linkKeptAndItsTargetWritten() {
+    QFETCH(bool, targetExists);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("real.txt"));
+    const QString link = folder.filePath(QStringLiteral("link.txt"));
+    if (targetExists)
+        QVERIFY(WriteAll(target, "old"));
+    QVERIFY(QFile::link(QStringLiteral("real.txt"), link));
+
+    QCOMPARE(SaveTextFile(link, "new"), std::nullopt);
+    QVERIFY(QFileInfo(link).isSymbolicLink());
+    QCOMPARE(ReadAll(target), QByteArray("new"));
+    QCOMPARE(Entries(folder.path()),
+             (QStringList{QStringLiteral("link.txt"), QStringLiteral("real.txt")}));
+}
+
+// Renaming a file over a device would replace the device. A null device of
+// the test's own, so a failure cannot take the system's.
+void SaveTextTest::deviceWrittenNotReplaced() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("null"));
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("cannot make a device node here");
+
+    QCOMPARE(SaveTextFile(path, "x"), std::nullopt);
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("null")});
 }
 
 QTEST_GUILESS_MAIN(SaveTextTest)

@@ -1,0 +1,82 @@
+// The engine's rules written as plainly as they read: each value in 64-bit
+// arithmetic wrapped to 32 bits at the end, each command by a search and
+// replace over the template. Slow and obviously right, which is what the
+// harnesses hold the engine against.
+#pragma once
+
+#include "expand/expand.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+inline std::int32_t ModelWrapTo32(std::int64_t value) {
+    std::int64_t low = value % 4294967296;
+    if (low < 0)
+        low += 4294967296;
+    return static_cast<std::int32_t>(low >= 2147483648 ? low - 4294967296 : low);
+}
+
+// Base + Step x factor, the factor being j, j div RepeatCount or j mod
+// CycleCount (truncated towards zero); an unchecked zero count keeps the
+// base. |Step x factor| < 2^62, so nothing overflows before the wrap.
+inline std::int32_t ModelValue(const TParamRule& rule, std::int32_t j) {
+    std::int64_t factor = j;
+    if (rule.Mode == pmRepeat)
+        factor = rule.RepeatCount == 0 ? 0 : std::int64_t{j} / rule.RepeatCount;
+    if (rule.Mode == pmCycle)
+        factor = rule.CycleCount == 0 ? 0 : std::int64_t{j} % rule.CycleCount;
+    return ModelWrapTo32(std::int64_t{rule.Base} + std::int64_t{rule.Step} * factor);
+}
+
+// The first five "%d", each searched for from just after the value put in
+// for the previous one.
+inline std::string ModelCommand(std::string_view templ, const TParamRules& rules, std::int32_t j) {
+    std::string command(templ);
+    std::size_t from = 0;
+    for (int k = 0; k < ParamCount; ++k) {
+        const std::size_t at = command.find("%d", from);
+        if (at == std::string::npos)
+            break;
+        const std::string value = std::to_string(ModelValue(rules[k], j));
+        command.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return command;
+}
+
+// The longest command a template can give with `suffix` after it: every
+// "%d" used holding the longest value text, "-2147483648".
+inline std::size_t ModelLongest(std::string_view templ, std::string_view suffix) {
+    std::size_t placeholders = 0;
+    for (std::size_t at = templ.find("%d"); at != std::string::npos && placeholders < ParamCount;
+         at = templ.find("%d", at + 2))
+        ++placeholders;
+    return templ.size() - 2 * placeholders + 11 * placeholders + suffix.size();
+}
+
+// Bytes made readable for a report: controls and non-ASCII as \xHH.
+inline std::string Visible(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+// A disagreement with the reference: say what differs, then abort, which
+// libFuzzer reports as a crash and keeps the input of.
+[[noreturn]] inline void Mismatch(const std::string& what) {
+    std::fprintf(stderr, "MISMATCH: %s\n", what.c_str());
+    std::abort();
+}

@@ -1,0 +1,9 @@
+#include "CommandLine.h"
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string_view NativeLineEnd() {
+    return "\n";
+}
