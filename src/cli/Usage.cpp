@@ -18,7 +18,8 @@ Template:
   TEMPLATE                 the template as one argument, its text written in
                            the system's 8-bit code page (on Windows the ANSI
                            code page; a character it cannot hold is an error)
-  -f, --template-file FILE read the template from FILE ("-" for standard
+  -f, --template-file FILE
+                           read the template from FILE ("-" for standard
                            input), bytes unchanged, line breaks included,
                            at most 16 MiB
 Run:
