@@ -2,7 +2,7 @@
 // sinks only add up sizes, so what is measured is building the text: one
 // command at a time (ExpandBatch), or back to back into blocks with a line
 // end after each (ExpandBatchJoined, as vemora-gen writes them).
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,7 +17,7 @@
 // fresh process so that the peak memory is that case's.
 #include "MainFrm.h"
 #include "WindowBench.h"
-#include "expand/expand.h"
+#include "expand/Expand.h"
 #include "platform/Fonts.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"

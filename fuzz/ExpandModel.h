@@ -4,7 +4,7 @@
 // harnesses hold the engine against.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <cstddef>
 #include <cstdint>

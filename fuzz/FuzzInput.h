@@ -3,7 +3,7 @@
 // request, and a small change of the bytes is a small change of the request.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "ExpandModel.h"
 #include "FuzzInput.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include "ExpandModel.h"
 #include "FuzzInput.h"
 
-#include "expand/check.h"
-#include "expand/expand.h"
+#include "expand/Check.h"
+#include "expand/Expand.h"
 
 #include <cstddef>
 #include <cstdint>

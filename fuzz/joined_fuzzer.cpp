@@ -7,7 +7,7 @@
 #include "ExpandModel.h"
 #include "FuzzInput.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 //
 // The road of one request: a click on "生成命令" runs cxButton1Click, which
 // reads the fields (platform/SpinEdit.h holds their 64-bit values) into a
-// request, has expand/check.h check and narrow it, and hands it to
-// expand/expand.h's ExpandBatch; each command it builds goes into cxMemo2
+// request, has expand/Check.h check and narrow it, and hands it to
+// expand/Expand.h's ExpandBatch; each command it builds goes into cxMemo2
 // (platform/TextBox.h) and moves cxProgressBar1 (platform/ProgressBar.h).
 // A refusal comes back as a value and becomes a message box here
 // (platform/MessageBoxes.h); an error raised on the way ends the handler in

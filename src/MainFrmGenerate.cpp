@@ -3,8 +3,8 @@
 #include "MainFrm.h"
 
 #include "MainFrmOutputLimit.h"
-#include "expand/check.h"
-#include "expand/expand.h"
+#include "expand/Check.h"
+#include "expand/Expand.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"

@@ -3,7 +3,7 @@
 // they judge the window's fields.
 #pragma once
 
-#include "expand/check.h"
+#include "expand/Check.h"
 
 #include <optional>
 #include <string>

@@ -12,8 +12,8 @@
 #include "Terminal.h"
 #include "Usage.h"
 
-#include "expand/check.h"
-#include "expand/expand.h"
+#include "expand/Check.h"
+#include "expand/Expand.h"
 #include "system/CodePage.h"
 
 #include <cstddef>

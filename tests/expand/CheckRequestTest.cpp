@@ -1,6 +1,6 @@
 // Which request is refused, with which result and message, on both the
 // engine's 32-bit request and the window's 64-bit one.
-#include "expand/check.h"
+#include "expand/Check.h"
 
 #include <gtest/gtest.h>
 

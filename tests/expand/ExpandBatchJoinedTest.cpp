@@ -3,7 +3,7 @@
 // nothing or commands larger than a block.
 #include "JoinedRun.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How a batch hands its commands out: order, the progress after each one,
 // and runs that produce nothing.
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

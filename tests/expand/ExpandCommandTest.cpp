@@ -2,7 +2,7 @@
 // templates, built one at a time and as a batch.
 #include "JoinedRun.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // each followed by the suffix, cut into blocks only between commands.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

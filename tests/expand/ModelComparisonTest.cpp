@@ -5,7 +5,7 @@
 #include "JoinedRun.h"
 #include "PrintfText.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A batch of any length allocates the same handful of times: the command is
 // built in one buffer that lives for the whole run. Counts every global
 // operator new of this program.
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

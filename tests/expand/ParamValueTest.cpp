@@ -1,6 +1,6 @@
 // The value sequence of one parameter, including the far ends of the 32-bit
 // range where the arithmetic wraps around.
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

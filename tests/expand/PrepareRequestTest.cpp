@@ -1,6 +1,6 @@
 // The way from the window's 64-bit fields to the engine's request: checks
 // first, then the twenty parameter values, then the command count.
-#include "expand/check.h"
+#include "expand/Check.h"
 
 #include <gtest/gtest.h>
 

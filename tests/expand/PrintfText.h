@@ -3,7 +3,7 @@
 // binary digits built by hand, with the engine's reading of a rule's style.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A value's text in each format and width, as printf writes it: the sign
 // first and inside the width, two's-complement patterns for the formats
 // other than decimal, no prefix, and the rule's style read leniently.
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 

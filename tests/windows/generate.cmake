@@ -3,9 +3,9 @@
 if(NOT UNIX)
   return()
 endif()
-add_executable(test_generate ${CMAKE_CURRENT_LIST_DIR}/test_generate.cpp ${CMAKE_CURRENT_LIST_DIR}/MainFormFixture.h
+add_executable(GenerateTest ${CMAKE_CURRENT_LIST_DIR}/GenerateTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MainFormFixture.h
   ${PROJECT_SOURCE_DIR}/tests/support/FailingAllocator.cpp)
-set_target_properties(test_generate PROPERTIES AUTOMOC ON)
-target_link_libraries(test_generate PRIVATE vemora_windows vemora_test_support Qt6::Test)
-add_test(NAME windows_test_generate COMMAND test_generate)
-set_tests_properties(windows_test_generate PROPERTIES LABELS windows)
+set_target_properties(GenerateTest PROPERTIES AUTOMOC ON)
+target_link_libraries(GenerateTest PRIVATE vemora_windows vemora_test_support Qt6::Test)
+add_test(NAME windows_GenerateTest COMMAND GenerateTest)
+set_tests_properties(windows_GenerateTest PROPERTIES LABELS windows)

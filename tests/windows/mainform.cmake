@@ -1,5 +1,5 @@
 # The main window's tests, against the same library the program links.
-foreach(name test_mainform test_mainform_params)
+foreach(name MainFormTest MainFormParamsTest)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/MainFormFixture.h)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE vemora_windows vemora_test_support Qt6::Test)

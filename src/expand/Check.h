@@ -2,7 +2,7 @@
 // window's 64-bit field values into the engine's 32-bit request.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <array>
 #include <cstdint>

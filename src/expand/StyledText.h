@@ -1,11 +1,11 @@
 // A parameter's text in the format and width its rule asks for, moved from
 // command to command like the plain decimal text. Reached through
-// expand/expand.h; only runs with a styled parameter use it, so the plain
+// expand/Expand.h; only runs with a styled parameter use it, so the plain
 // text's loop stays as it is.
 #pragma once
 
-#include "expand/expand.h"
-#include "expand/value_text.h"
+#include "expand/Expand.h"
+#include "expand/ValueText.h"
 
 #include <algorithm>
 #include <bit>

@@ -52,4 +52,4 @@ std::string ValueText(const TParamRule& rule, std::int32_t value);
 // Command j: the first five "%d" replaced by the values of rules 1..5.
 std::string ExpandCommand(std::string_view templ, const TParamRules& rules, std::int32_t j);
 
-#include "expand/expand_batch.h" // ExpandBatch, ExpandBatchJoined: templates, so the sinks inline
+#include "expand/ExpandBatch.h" // ExpandBatch, ExpandBatchJoined: templates, so the sinks inline

@@ -1,7 +1,7 @@
 // The progress bar: its percentage text and the rules for maximum and
 // position.
-#include "ModalCloser.h"
 #include "platform/ProgressBar.h"
+#include "ModalCloser.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -248,4 +248,4 @@ void TestProgressBar::repaintsAfterANewMaximum() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestProgressBar)
-#include "test_progressbar.moc"
+#include "ProgressBarTest.moc"

@@ -298,4 +298,4 @@ void SaveTextTest::deviceWrittenNotReplaced() {
 }
 
 QTEST_GUILESS_MAIN(SaveTextTest)
-#include "test_savetext.moc"
+#include "SaveTextTest.moc"

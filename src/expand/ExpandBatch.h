@@ -1,11 +1,11 @@
 // ExpandBatch, ExpandBatchJoined and the pieces they share with
-// ExpandCommand. Included by expand.h; templates so that the caller's sinks
+// ExpandCommand. Included by Expand.h; templates so that the caller's sinks
 // and progress inline into the per-command loop.
 #pragma once
 
-#include "expand/expand.h"
-#include "expand/styled_text.h"
-#include "expand/value_text.h"
+#include "expand/Expand.h"
+#include "expand/StyledText.h"
+#include "expand/ValueText.h"
 
 #include <algorithm>
 #include <array>

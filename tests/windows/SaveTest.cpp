@@ -367,4 +367,4 @@ void SaveActionTest::fullDiskKeepsOldFile() {
 }
 
 VEMORA_GUI_TEST_MAIN(SaveActionTest)
-#include "test_save.moc"
+#include "SaveTest.moc"

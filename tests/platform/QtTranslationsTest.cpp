@@ -1,7 +1,7 @@
 // Qt's catalogue found or missing, the Chinese that QScintilla's context
 // menu borrows from it, and the locale Qt formats in.
-#include "ModalCloser.h"
 #include "platform/QtTranslations.h"
+#include "ModalCloser.h"
 #include "platform/TextBox.h"
 
 #include <QApplication>
@@ -114,4 +114,4 @@ void TestQtTranslations::scintillaCatalogueOfItsOwnComesFirst() {
 }
 
 VEMORA_GUI_TEST_MAIN_PREPARED(TestQtTranslations, StartOnAGermanSystem)
-#include "test_qttranslations.moc"
+#include "QtTranslationsTest.moc"

@@ -230,4 +230,4 @@ void TestMainFormParams::countsCanStillBeSteppedBelowZero() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestMainFormParams)
-#include "test_mainform_params.moc"
+#include "MainFormParamsTest.moc"

@@ -6,7 +6,7 @@
 #include "MainFrmOutputLimit.h"
 #include "ModalCloser.h"
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 #include "platform/ProgressBar.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
@@ -469,4 +469,4 @@ void TestGenerate::limitKeepsWithinTheProcesssOwnLimit() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestGenerate)
-#include "test_generate.moc"
+#include "GenerateTest.moc"

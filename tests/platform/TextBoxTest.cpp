@@ -1,9 +1,9 @@
 // The text box: plain look, CR LF line ends whatever comes in, the byte
 // interface the engine uses, and the box's own ways of copying, selecting
 // and reporting edits that keep a large text cheap to work with.
+#include "platform/TextBox.h"
 #include "FailingAllocator.h"
 #include "ModalCloser.h"
-#include "platform/TextBox.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -374,4 +374,4 @@ void TestTextBox::accessibleAsPlainEditableText() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestTextBox)
-#include "test_textbox.moc"
+#include "TextBoxTest.moc"

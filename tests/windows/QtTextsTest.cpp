@@ -285,4 +285,4 @@ void TestQtTexts::contextMenusAreChinese() {
 }
 
 VEMORA_GUI_TEST_MAIN_PREPARED(TestQtTexts, UseChineseLocale)
-#include "test_qttexts.moc"
+#include "QtTextsTest.moc"

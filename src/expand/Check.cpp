@@ -1,4 +1,4 @@
-#include "expand/check.h"
+#include "expand/Check.h"
 
 #include <limits>
 

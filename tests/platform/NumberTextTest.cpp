@@ -99,4 +99,4 @@ void TestNumberText::writesPlainDecimal() {
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
-#include "test_numbertext.moc"
+#include "NumberTextTest.moc"

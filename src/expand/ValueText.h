@@ -1,8 +1,8 @@
 // How a parameter's value, and its decimal text, move from one command to
-// the next inside a batch. Reached through expand/expand.h.
+// the next inside a batch. Reached through expand/Expand.h.
 #pragma once
 
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <algorithm>
 #include <array>

@@ -404,4 +404,4 @@ private slots:
 };
 
 VEMORA_GUI_TEST_MAIN(TestAboutForm)
-#include "test_aboutform.moc"
+#include "AboutFormTest.moc"

@@ -1,4 +1,4 @@
-#include "expand/expand.h"
+#include "expand/Expand.h"
 
 #include <charconv>
 #include <cstring>

@@ -300,4 +300,4 @@ void TestMainForm::aboutShowsAFreshDialogEachTime() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestMainForm)
-#include "test_mainform.moc"
+#include "MainFormTest.moc"

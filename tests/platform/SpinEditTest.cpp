@@ -1,7 +1,7 @@
 // The numeric field: stepping, typing, committing, Esc and the wheel.
+#include "platform/SpinEdit.h"
 #include "ModalCloser.h"
 #include "platform/Beep.h"
-#include "platform/SpinEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -278,4 +278,4 @@ void TestSpinEdit::hookRunsBeforeTheFilter() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestSpinEdit)
-#include "test_spinedit.moc"
+#include "SpinEditTest.moc"

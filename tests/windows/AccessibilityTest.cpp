@@ -228,4 +228,4 @@ void TestAccessibility::linkOpensByItsPressAction() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestAccessibility)
-#include "test_accessibility.moc"
+#include "AccessibilityTest.moc"

@@ -1,8 +1,8 @@
 // The message box, the error box with its full-stop rule, the guard that
 // routes a handler's error into it, and the beep hook.
+#include "platform/MessageBoxes.h"
 #include "ModalCloser.h"
 #include "platform/Beep.h"
-#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -128,4 +128,4 @@ void TestMessageBoxes::beepHookCounts() {
 }
 
 VEMORA_GUI_TEST_MAIN(TestMessageBoxes)
-#include "test_messageboxes.moc"
+#include "MessageBoxesTest.moc"
