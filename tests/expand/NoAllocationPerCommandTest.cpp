@@ -1,46 +1,14 @@
 // A batch of any length allocates the same handful of times: the command is
 // built in one buffer that lives for the whole run. Counts every global
-// operator new of this program.
+// operator new of this program (through the replaced allocator).
+#include "FailingAllocator.h"
 #include "expand/Expand.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <tuple>
-
-namespace {
-std::atomic<std::int64_t> Allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    ++Allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -50,7 +18,7 @@ std::int64_t AllocationsDuringBatch(const TExpandRequest& request, TFrontDoor do
     std::uint64_t bytes = 0;
     std::int32_t lastDone = 0;
     const auto progress = [&lastDone](std::int32_t done, std::int32_t) { lastDone = done; };
-    const std::int64_t before = Allocations.load();
+    const std::int64_t before = AllocationsSoFar();
     if (door == fdOneByOne)
         ExpandBatch(
             request, [&bytes](std::string_view command) { bytes += command.size(); }, progress);
@@ -59,7 +27,7 @@ std::int64_t AllocationsDuringBatch(const TExpandRequest& request, TFrontDoor do
         ExpandBatchJoined(
             request, "\r\n", 256, [&bytes](std::string_view block) { bytes += block.size(); },
             progress);
-    const std::int64_t during = Allocations.load() - before;
+    const std::int64_t during = AllocationsSoFar() - before;
     EXPECT_EQ(lastDone, request.CommandCount);
     EXPECT_GT(bytes, 0u);
     return during;

@@ -9,8 +9,10 @@ namespace {
 std::atomic<std::size_t> FailFrom{0};
 std::atomic<std::size_t> FailTo{0};
 std::atomic<int> Failures{0};
+std::atomic<std::int64_t> Allocations{0};
 
 void* Allocate(std::size_t size) {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
     if (size >= FailFrom.load(std::memory_order_relaxed) &&
         size < FailTo.load(std::memory_order_relaxed)) {
         Failures.fetch_add(1, std::memory_order_relaxed);
@@ -36,6 +38,10 @@ TFailingAllocations::~TFailingAllocations() {
 
 int TFailingAllocations::failures() const {
     return Failures;
+}
+
+std::int64_t AllocationsSoFar() {
+    return Allocations.load(std::memory_order_relaxed);
 }
 
 // The nothrow and aligned forms of the standard library call these or use
