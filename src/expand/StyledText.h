@@ -91,17 +91,6 @@ private:
             return x;
     }
 
-    VEMORA_EXPAND_INLINE static std::uint64_t ByteSwap(std::uint64_t word) {
-#if defined(__GNUC__) || defined(__clang__)
-        return __builtin_bswap64(word);
-#else
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i)
-            swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
-        return swapped;
-#endif
-    }
-
     template <bool Upper> VEMORA_EXPAND_INLINE char* WriteHex(char* out) const {
         const std::uint32_t value = Cursor.Value;
         std::uint32_t shown = std::max(DigitsOf<4>(value), MinLength);

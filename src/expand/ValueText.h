@@ -29,6 +29,21 @@ inline constexpr std::size_t MaxValueDigits = 11;
 // The longest text of any value in any format and width: 32 binary digits.
 inline constexpr std::size_t MaxValueText = 32;
 
+// The eight bytes of a word in the opposite order, for the digit words whose
+// byte order follows the machine's (std::endian).
+VEMORA_EXPAND_INLINE std::uint64_t ByteSwap(std::uint64_t word) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_bswap64(word);
+#elif defined(_MSC_VER)
+    return _byteswap_uint64(word);
+#else
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i)
+        swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    return swapped;
+#endif
+}
+
 // Walks one parameter's value from command to command without a division:
 // after Period commands the value either restarts at the base (cycle) or
 // moves by PeriodStep (repeat); in between it moves by InnerStep (linear and
@@ -237,19 +252,6 @@ private:
         x = quotient | ((x - quotient * 100) << 16);
         quotient = ((x * 103) >> 10) & 0x000F'000F'000F'000F; // / 10
         return quotient | ((x - quotient * 10) << 8);
-    }
-
-    VEMORA_EXPAND_INLINE static std::uint64_t ByteSwap(std::uint64_t word) {
-#if defined(__GNUC__) || defined(__clang__)
-        return __builtin_bswap64(word);
-#elif defined(_MSC_VER)
-        return _byteswap_uint64(word);
-#else
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i)
-            swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
-        return swapped;
-#endif
     }
 
     // The digits of the biased word that are shown, as text in memory order.
