@@ -251,11 +251,7 @@ bool TTextBox::focusNextPrevChild(bool next) {
 }
 
 std::string TTextBox::textBytes() const {
-    const auto length = static_cast<std::size_t>(sendDirect(SCI_GETLENGTH));
-    if (length == 0)
-        return {};
-    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return std::string(bytes, length);
+    return std::string(bytesView());
 }
 
 std::string_view TTextBox::bytesView() const {
