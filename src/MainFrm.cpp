@@ -3,31 +3,19 @@
 #include "ui_MainFrm.h"
 
 #include "AboutFrm.h"
+#include "platform/Accessible.h"
 #include "platform/MessageBoxes.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 
 TMainForm* MainForm = nullptr;
 
-namespace {
-
-// To Qt's accessibility a plain widget is a pane even when it is a window;
-// a screen reader announces the main window by the window role.
-QAccessibleInterface* AccessibleMainForm(const QString& className, QObject* object) {
-    if (className == QLatin1String(TMainForm::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<TMainForm*>(object), QAccessible::Window);
-    return nullptr;
-}
-
-} // namespace
-
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()) {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleMainForm), true);
-    Q_UNUSED(accessible);
+    // To Qt's accessibility a plain widget is a pane even when it is a
+    // window; a screen reader announces the main window by the window role.
+    InstallAccessible<TMainForm, TAccessibleWithRole<QAccessible::Window>>();
     ui->setupUi(this);
     BindControls();
 

@@ -1,22 +1,11 @@
 #include "platform/Bevel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/Accessible.h"
+
 #include <QPainter>
 
-namespace {
-
-QAccessibleInterface* AccessibleBevel(const QString& className, QObject* object) {
-    if (className == QLatin1String(TBevel::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<TBevel*>(object), QAccessible::Separator);
-    return nullptr;
-}
-
-} // namespace
-
 TBevel::TBevel(QWidget* parent) : QWidget(parent) {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleBevel), true);
-    Q_UNUSED(accessible);
+    InstallAccessible<TBevel, TAccessibleWithRole<QAccessible::Separator>>();
 }
 
 void TBevel::paintEvent(QPaintEvent*) {

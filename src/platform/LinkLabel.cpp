@@ -1,7 +1,7 @@
 #include "platform/LinkLabel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/Accessible.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -27,17 +27,10 @@ private:
     TLinkLabel* label() const { return static_cast<TLinkLabel*>(object()); }
 };
 
-QAccessibleInterface* AccessibleLinkLabel(const QString& className, QObject* object) {
-    if (className == QLatin1String(TLinkLabel::staticMetaObject.className()))
-        return new TAccessibleLinkLabel(static_cast<TLinkLabel*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleLinkLabel), true);
-    Q_UNUSED(accessible);
+    InstallAccessible<TLinkLabel, TAccessibleLinkLabel>();
     setCursor(Qt::PointingHandCursor);
 }
 

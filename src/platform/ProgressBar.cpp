@@ -1,7 +1,7 @@
 #include "platform/ProgressBar.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/Accessible.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -57,17 +57,10 @@ private:
     const TProgressBar* bar() const { return static_cast<const TProgressBar*>(object()); }
 };
 
-QAccessibleInterface* AccessibleProgressBar(const QString& className, QObject* object) {
-    if (className == QLatin1String(TProgressBar::staticMetaObject.className()))
-        return new TAccessibleProgressBar(static_cast<TProgressBar*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent) {
-    static const bool accessible = (QAccessible::installFactory(&AccessibleProgressBar), true);
-    Q_UNUSED(accessible);
+    InstallAccessible<TProgressBar, TAccessibleProgressBar>();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

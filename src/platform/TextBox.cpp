@@ -1,7 +1,7 @@
 #include "platform/TextBox.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "platform/Accessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -38,22 +38,15 @@ private:
     QPointer<const TTextBox> box_;
 };
 
-// QScintilla's own accessible text converts each caret position and each
-// edit's position into a character offset by counting the characters from
-// the start of the text, on every caret move and every edit: seconds for a
-// box of hundreds of megabytes. The box is offered to assistive technology
-// as a plain editable text widget instead.
-QAccessibleInterface* PlainAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TTextBox") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-    return nullptr;
-}
-
 } // namespace
 
 TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
-    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
-    Q_UNUSED(accessibleInstalled);
+    // QScintilla's own accessible text converts each caret position and each
+    // edit's position into a character offset by counting the characters
+    // from the start of the text, on every caret move and every edit:
+    // seconds for a box of hundreds of megabytes. The box is offered to
+    // assistive technology as a plain editable text widget instead.
+    InstallAccessible<TTextBox, TAccessibleWithRole<QAccessible::EditableText>>();
     useUnstyledDocument();
     setMargins(0);
     setFolding(NoFoldStyle);
