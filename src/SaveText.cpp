@@ -1,6 +1,6 @@
 #include "SaveText.h"
 
-#include "FileReplace.h"
+#include "system/FileReplace.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +15,10 @@ namespace {
 QString CannotCreate(const QString& path, const QString& reason) {
     const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     return QStringLiteral("Cannot create file \"%1\". %2").arg(fullPath, reason);
+}
+
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
 }
 
 QString StreamWriteError() {
@@ -79,7 +83,8 @@ bool OpenTemporaryBeside(const QString& target, QFile& file) {
 bool WriteWhole(QFile& file, QByteArrayView bytes) {
     // A short write is not an error to QIODevice: without the size check a
     // truncated file would be taken for a saved one.
-    return file.write(bytes.data(), bytes.size()) == bytes.size() && FlushToDisk(file);
+    return file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush() &&
+           !SyncToDisk(file.handle());
 }
 
 std::optional<QString> WriteInPlace(const QString& path, const QString& target,
@@ -128,7 +133,8 @@ std::optional<QString> SaveTextFile(const QString& path, QByteArrayView bytes) {
     temporary.close();
     // Space the file system only finds missing at the end is a write error
     // of the same kind.
-    if (temporary.error() != QFileDevice::NoError || !ReplaceFile(temporary.fileName(), target)) {
+    if (temporary.error() != QFileDevice::NoError ||
+        PutInPlace(NativePath(temporary.fileName()), NativePath(target))) {
         temporary.remove();
         return StreamWriteError();
     }

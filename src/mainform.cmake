@@ -6,13 +6,6 @@ file(GLOB mainform_sources CONFIGURE_DEPENDS
 add_library(vemora_windows STATIC ${mainform_sources} ${CMAKE_CURRENT_LIST_DIR}/MainFrm.ui)
 target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SaveText.cpp ${CMAKE_CURRENT_LIST_DIR}/SaveText.h)
 target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SavedBytes.cpp ${CMAKE_CURRENT_LIST_DIR}/SavedBytes.h)
-# What a safe save needs from the system, one file per system.
-target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileReplace.h)
-if(WIN32)
-  target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileReplaceWin32.cpp)
-elseif(UNIX)
-  target_sources(vemora_windows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileReplacePosix.cpp)
-endif()
 set_target_properties(vemora_windows PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_include_directories(vemora_windows PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vemora_windows PUBLIC vemora_platform vemora_expand vemora_system vemora_about Qt6::Widgets)

@@ -3,6 +3,8 @@
 #include "FileDescriptorPosix.h"
 #include "InterruptCleanup.h"
 
+#include "system/FileReplace.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -198,8 +200,10 @@ void TOutputFile::Commit() {
         throw ErrnoFileError(state.ShownPath, errno);
     const int fd = state.Fd;
     state.Fd = -1;
-    if (close(fd) != 0 || rename(state.TempPath.c_str(), state.Destination.c_str()) != 0)
+    if (close(fd) != 0)
         throw ErrnoFileError(state.ShownPath, errno);
+    if (const std::error_code error = PutInPlace(state.TempPath, state.Destination))
+        throw ErrnoFileError(state.ShownPath, error.value());
     state.Committed = true;
     ForgetOnInterrupt();
     SyncDirectory(DirectoryOf(state.Destination));

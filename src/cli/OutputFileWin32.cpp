@@ -3,6 +3,8 @@
 #include "FileHandleWin32.h"
 #include "InterruptCleanup.h"
 
+#include "system/FileReplace.h"
+
 struct TOutputFile::TState {
     std::string ShownPath;    // as the user typed it, for messages
     std::wstring Destination; // the file replaced
@@ -55,25 +57,6 @@ HANDLE CreateTemporaryBeside(const std::wstring& destination, std::wstring& temp
         }
     }
     return INVALID_HANDLE_VALUE;
-}
-
-// ReplaceFileW keeps what the replaced file had of its own (attributes,
-// security, creation time), as an edit in place would; a new file has
-// nothing to keep and is simply renamed into place.
-DWORD PutInPlace(const std::wstring& temp, const std::wstring& destination) {
-    if (ReplaceFileW(destination.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
-        return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    // Not there (any more), or removed without the new one taking its name:
-    // either way the name is free for a rename.
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
-        error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-        return error;
-    if (MoveFileExW(temp.c_str(), destination.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ERROR_SUCCESS;
-    return GetLastError();
 }
 
 // The full path: the temporary file's folder must not depend on how the
@@ -167,8 +150,8 @@ void TOutputFile::Commit() {
         throw LastErrorFileError(state.ShownPath, error);
     }
     CloseHandle(file);
-    if (const DWORD error = PutInPlace(state.TempPath, state.Destination); error != ERROR_SUCCESS)
-        throw LastErrorFileError(state.ShownPath, error);
+    if (const std::error_code error = PutInPlace(state.TempPath, state.Destination))
+        throw LastErrorFileError(state.ShownPath, static_cast<DWORD>(error.value()));
     state.Committed = true;
     ForgetOnInterrupt();
 }
