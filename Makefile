@@ -19,7 +19,7 @@ build: deps
 run: build
 	./build/release/src/vemora
 
-test: test-release test-xvfb test-asan test-windows test-big-endian
+test: test-release test-xvfb test-asan test-windows test-big-endian test-fuzz
 
 test-release: build
 	ctest --preset release -j $(JOBS)
@@ -73,7 +73,6 @@ install: build
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS    ?= 1
 .PHONY: fuzz fuzz-build test-fuzz
-test: test-fuzz
 
 fuzz-build: deps
 	cmake --preset fuzz

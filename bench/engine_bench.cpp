@@ -111,68 +111,35 @@ TExpandRequest LargeStepLongTail() {
     return request;
 }
 
-void BM_PingSubnet(benchmark::State& state) {
-    Measure(state, PingSubnet(), OneByOne);
-}
-void BM_FivePlaceholdersMixedModes(benchmark::State& state) {
-    Measure(state, FivePlaceholdersMixedModes(), OneByOne);
-}
-void BM_LargeStepLongTail(benchmark::State& state) {
-    Measure(state, LargeStepLongTail(), OneByOne);
-}
-void BM_PingSubnetWidth3(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfDecimal, 3), OneByOne);
-}
-void BM_PingSubnetHex(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfHexLower, 0), OneByOne);
-}
-void BM_JoinedPingSubnetWidth3(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfDecimal, 3), Joined);
-}
-void BM_JoinedPingSubnetHex(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfHexLower, 0), Joined);
-}
-// Octal and binary are written digit by digit: no goal, for comparison.
-void BM_JoinedPingSubnetOctal(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfOctal, 0), Joined);
-}
-void BM_JoinedPingSubnetBinary(benchmark::State& state) {
-    Measure(state, PingSubnetStyled(vfBinary, 0), Joined);
-}
-void BM_PingSubnetWithProgress(benchmark::State& state) {
-    Measure(state, PingSubnet(), OneByOneWithProgress);
-}
-void BM_JoinedPingSubnet(benchmark::State& state) {
-    Measure(state, PingSubnet(), Joined);
-}
-void BM_JoinedFivePlaceholdersMixedModes(benchmark::State& state) {
-    Measure(state, FivePlaceholdersMixedModes(), Joined);
-}
-void BM_JoinedLargeStepLongTail(benchmark::State& state) {
-    Measure(state, LargeStepLongTail(), Joined);
-}
-void BM_JoinedPingSubnetWithProgress(benchmark::State& state) {
-    Measure(state, PingSubnet(), JoinedWithProgress);
-}
+using TExpandWay = void (*)(const TExpandRequest&, std::uint64_t&);
 
-} // namespace
+// One benchmark: a request and the way it is expanded.
+struct TCase {
+    const char* Name;
+    TExpandRequest Request;
+    TExpandWay Way;
+};
 
-BENCHMARK(BM_PingSubnet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FivePlaceholdersMixedModes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeStepLongTail)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PingSubnetWithProgress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedFivePlaceholdersMixedModes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedLargeStepLongTail)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnetWithProgress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PingSubnetWidth3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PingSubnetHex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnetWidth3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnetHex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnetOctal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinedPingSubnetBinary)->Unit(benchmark::kMillisecond);
-
-namespace {
+// Every case, in the order they run and are reported.
+std::vector<TCase> Cases() {
+    return {
+        {"BM_PingSubnet", PingSubnet(), OneByOne},
+        {"BM_FivePlaceholdersMixedModes", FivePlaceholdersMixedModes(), OneByOne},
+        {"BM_LargeStepLongTail", LargeStepLongTail(), OneByOne},
+        {"BM_PingSubnetWithProgress", PingSubnet(), OneByOneWithProgress},
+        {"BM_JoinedPingSubnet", PingSubnet(), Joined},
+        {"BM_JoinedFivePlaceholdersMixedModes", FivePlaceholdersMixedModes(), Joined},
+        {"BM_JoinedLargeStepLongTail", LargeStepLongTail(), Joined},
+        {"BM_JoinedPingSubnetWithProgress", PingSubnet(), JoinedWithProgress},
+        {"BM_PingSubnetWidth3", PingSubnetStyled(vfDecimal, 3), OneByOne},
+        {"BM_PingSubnetHex", PingSubnetStyled(vfHexLower, 0), OneByOne},
+        {"BM_JoinedPingSubnetWidth3", PingSubnetStyled(vfDecimal, 3), Joined},
+        {"BM_JoinedPingSubnetHex", PingSubnetStyled(vfHexLower, 0), Joined},
+        // Octal and binary are written digit by digit: no goal, for comparison.
+        {"BM_JoinedPingSubnetOctal", PingSubnetStyled(vfOctal, 0), Joined},
+        {"BM_JoinedPingSubnetBinary", PingSubnetStyled(vfBinary, 0), Joined},
+    };
+}
 
 // The console's report, keeping each case's best time, so that the styled
 // ping runs can be held against plain decimal at the end.
@@ -226,6 +193,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    for (const TCase& c : Cases())
+        benchmark::RegisterBenchmark(c.Name, [c](benchmark::State& state) {
+            Measure(state, c.Request, c.Way);
+        })->Unit(benchmark::kMillisecond);
     TBestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
