@@ -33,6 +33,17 @@ std::int64_t AllocationsDuringBatch(const TExpandRequest& request, TFrontDoor do
     return during;
 }
 
+// A run of a thousand commands and one of a hundred thousand allocate the
+// same, and at most once.
+void ExpectShortAndLongRunAllocateAlike(TExpandRequest request, TFrontDoor door) {
+    request.CommandCount = 1000;
+    const std::int64_t shortRun = AllocationsDuringBatch(request, door);
+    request.CommandCount = 100000;
+    const std::int64_t longRun = AllocationsDuringBatch(request, door);
+    EXPECT_EQ(longRun, shortRun);
+    EXPECT_LE(longRun, 1);
+}
+
 class NoAllocationPerCommand : public testing::TestWithParam<std::tuple<const char*, TFrontDoor>> {
 };
 
@@ -41,12 +52,7 @@ TEST_P(NoAllocationPerCommand, ShortAndLongRunAllocateAlike) {
     TExpandRequest request{.Template = templ};
     request.Rules[1] = {.Base = 2147483000, .Step = 97, .Mode = pmRepeat, .RepeatCount = 3};
     request.Rules[2] = {.Base = -5, .Step = -1, .Mode = pmCycle, .CycleCount = 1000};
-    request.CommandCount = 1000;
-    const std::int64_t shortRun = AllocationsDuringBatch(request, door);
-    request.CommandCount = 100000;
-    const std::int64_t longRun = AllocationsDuringBatch(request, door);
-    EXPECT_EQ(longRun, shortRun);
-    EXPECT_LE(longRun, 1);
+    ExpectShortAndLongRunAllocateAlike(request, door);
 }
 
 // The same with every parameter in another format or width: the styled
@@ -61,12 +67,7 @@ TEST(NoAllocationPerStyledCommand, ShortAndLongRunAllocateAlike) {
             request.Rules[k] = {.Base = -1000 * k, .Step = 7 + k, .Format = formats[k]};
             request.Rules[k].Width = 4 + 7 * k;
         }
-        request.CommandCount = 1000;
-        const std::int64_t shortRun = AllocationsDuringBatch(request, door);
-        request.CommandCount = 100000;
-        const std::int64_t longRun = AllocationsDuringBatch(request, door);
-        EXPECT_EQ(longRun, shortRun);
-        EXPECT_LE(longRun, 1);
+        ExpectShortAndLongRunAllocateAlike(request, door);
     }
 }
 
