@@ -472,14 +472,23 @@ class OutputFile(Workspace):
             self.skipTest("running as root and nobody cannot run vemora-gen here")
         return extra
 
-    def test_folder_that_cannot_be_written(self):
+    def locked_folder_holding(self, data, mode=None):
+        """out.txt holding `data` (given `mode` if any) in a folder no one may
+        write into; the file's path. The caller unlocks the folder."""
         folder = os.path.join(self.dir, "locked")
         os.mkdir(folder)
         old = os.path.join(folder, "out.txt")
         with open(old, "wb") as f:
-            f.write(b"precious\n")
+            f.write(data)
+        if mode is not None:
+            os.chmod(old, mode)
         os.chmod(self.dir, 0o755)
         os.chmod(folder, 0o555)
+        return old
+
+    def test_folder_that_cannot_be_written(self):
+        old = self.locked_folder_holding(b"precious\n")
+        folder = os.path.dirname(old)
         result = run("-n", "3", "-o", old, "%d", **self.unprivileged())
         os.chmod(folder, 0o755)
         self.assertEqual(result.returncode, 1)
@@ -491,14 +500,8 @@ class OutputFile(Workspace):
     def test_writable_file_in_a_folder_that_cannot_be_written(self):
         # No temporary file can be made beside it, so it is written in place,
         # as "> file" would.
-        folder = os.path.join(self.dir, "locked")
-        os.mkdir(folder)
-        old = os.path.join(folder, "out.txt")
-        with open(old, "wb") as f:
-            f.write(b"an old and longer text\n")
-        os.chmod(old, 0o666)
-        os.chmod(self.dir, 0o755)
-        os.chmod(folder, 0o555)
+        old = self.locked_folder_holding(b"an old and longer text\n", 0o666)
+        folder = os.path.dirname(old)
         inode = os.stat(old).st_ino
         result = run("-n", "3", "-o", old, "%d", **self.unprivileged())
         os.chmod(folder, 0o755)
