@@ -1,11 +1,10 @@
 // "保存结果" as a user meets it: the real save dialog driven by typing a name
 // and pressing Save, the replace question, the error box, and the file that
 // ends up on disk.
-#include "MainFrm.h"
+#include "MainFormFixture.h"
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
 #include "ScratchMount.h"
-#include "platform/QtTranslations.h"
 #include "platform/SpinEdit.h"
 #include "platform/TextBox.h"
 
@@ -114,8 +113,7 @@ private:
 };
 
 void SaveActionTest::initTestCase() {
-    InstallQtTranslations();
-    QApplication::setApplicationName(QStringLiteral("Vemora"));
+    PrepareMainFormTests();
 }
 
 void SaveActionTest::init() {
