@@ -5,6 +5,7 @@
 // dates.
 #include "MainFormFixture.h"
 #include "ModalCloser.h"
+#include "ScratchFiles.h"
 
 #include "platform/QtTranslations.h"
 #include "platform/SpinEdit.h"
@@ -13,7 +14,6 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,10 +131,7 @@ void TestQtTexts::initTestCase() {
 void TestQtTexts::saveDialogIsChinese() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("commands.txt")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("ping 192.168.1.1\r\n");
-    file.close();
+    QVERIFY(WriteAll(dir.filePath(QStringLiteral("commands.txt")), "ping 192.168.1.1\r\n"));
 
     QStringList texts;
     QStringList buttons;
@@ -181,9 +178,7 @@ void TestQtTexts::replaceQuestionIsChinese() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString existing = dir.filePath(QStringLiteral("old.txt"));
-    QFile file(existing);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(WriteAll(existing, QByteArray()));
 
     QStringList texts;
     QStringList buttons;
