@@ -13,9 +13,10 @@ import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
+
+from workspace import Workspace
 
 GEN = None  # set from the command line
 
@@ -37,35 +38,6 @@ def run(*args, stdin=None, **kwargs):
 
 def lines(*texts, eol=b"\n"):
     return b"".join(t.encode() + eol for t in texts)
-
-
-class Workspace(unittest.TestCase):
-    """A fresh folder per test for output files."""
-
-    def setUp(self):
-        self._dir = tempfile.TemporaryDirectory(prefix="vemora-gen-test-")
-        self.dir = self._dir.name
-
-    def tearDown(self):
-        self._dir.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write_file(self, name, data, mode=0o644):
-        path = self.path(name)
-        with open(path, "wb") as f:
-            f.write(data)
-        os.chmod(path, mode)
-        return path
-
-    def read_file(self, path):
-        with open(path, "rb") as f:
-            return f.read()
-
-    def assert_only(self, *names):
-        """No stray temporary file is left beside the output."""
-        self.assertEqual(sorted(os.listdir(self.dir)), sorted(names))
 
 
 class MainPaths(unittest.TestCase):

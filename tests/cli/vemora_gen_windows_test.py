@@ -20,6 +20,8 @@ import tempfile
 import time
 import unittest
 
+import workspace
+
 RUNNER = []  # the emulator's command, if any
 GEN = None
 
@@ -67,34 +69,13 @@ def needs_code_page_936(test):
     return checked
 
 
-class Workspace(unittest.TestCase):
-    """A fresh folder per test for output files."""
-
-    def setUp(self):
-        self._dir = tempfile.TemporaryDirectory(prefix="vemora-gen-win-")
-        self.dir = self._dir.name
-
+class Workspace(workspace.Workspace):
     def tearDown(self):
+        # Windows deletes no read-only file, so a test's are made writable.
         os.chmod(self.dir, 0o755)
         for name in os.listdir(self.dir):
             os.chmod(os.path.join(self.dir, name), 0o644)
-        self._dir.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write_file(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return self.path(name)
-
-    def read_file(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def assertOnlyFiles(self, *names):
-        """Nothing else in the folder: no temporary file left behind."""
-        self.assertEqual(sorted(os.listdir(self.dir)), sorted(names))
+        super().tearDown()
 
 
 class Output(unittest.TestCase):
@@ -176,14 +157,14 @@ class OutputFile(Workspace):
         result = run("-n", "2", "-o", self.path("out.txt"), "y%d")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
         self.assertEqual(self.read_file("out.txt"), b"y0\r\ny1\r\n")
-        self.assertOnlyFiles("out.txt")
+        self.assert_only("out.txt")
 
     @needs_code_page_936
     def test_creates_a_file_with_a_chinese_name(self):
         result = run("-n", "1", "-o", self.path("结果.bat"), "echo 中%d")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.read_file("结果.bat"), cp936("echo 中0\r\n"))
-        self.assertOnlyFiles("结果.bat")
+        self.assert_only("结果.bat")
 
     def test_relative_name_in_the_current_folder(self):
         self.write_file("out.txt", b"old")
@@ -191,7 +172,7 @@ class OutputFile(Workspace):
                                 capture_output=True, timeout=120, cwd=self.dir)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(self.read_file("out.txt"), b"z0\r\n")
-        self.assertOnlyFiles("out.txt")
+        self.assert_only("out.txt")
 
     @needs_code_page_936
     def test_failures_keep_the_old_file_and_name_the_systems_reason(self):
@@ -214,14 +195,14 @@ class OutputFile(Workspace):
                 self.assertGreater(len(message.strip()), len(f"vemora-gen: {target}: "))
                 if kept is not None:
                     self.assertEqual(self.read_file("readonly.txt"), kept)
-                self.assertOnlyFiles("folder", "readonly.txt")
+                self.assert_only("folder", "readonly.txt")
 
     def test_refused_request_leaves_the_file_alone(self):
         self.write_file("out.txt", b"old")
         result = run("-n", "0", "-o", self.path("out.txt"), "y%d")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(self.read_file("out.txt"), b"old")
-        self.assertOnlyFiles("out.txt")
+        self.assert_only("out.txt")
 
     def test_nul_device_is_written_directly(self):
         result = run("-n", "3", "-o", "NUL", "y%d")
@@ -265,7 +246,7 @@ class Interrupt(Workspace):
                 process.kill()
                 process.wait()
         self.assertEqual(self.read_file("out.txt"), b"old")
-        self.assertOnlyFiles("out.txt")
+        self.assert_only("out.txt")
         # As Windows ends a program on Ctrl+C (STATUS_CONTROL_C_EXIT), whose
         # low byte is what Wine passes on.
         self.assertEqual(process.returncode, 0xC000013A & 0xFF)
