@@ -1,22 +1,34 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` are the two
-# commands a fresh Debian machine needs.
+# commands a fresh Debian machine needs. Each target installs only the
+# Debian packages its stage needs (scripts/install-deps SET...).
 JOBS    ?= $(shell nproc)
-# CI builds with warnings as errors.
-export VEMORA_WERROR ?= $(if $(CI),ON,OFF)
-GUI_LABELS := platform|windows|e2e
+# CI builds with warnings as errors. The setting goes to CMake only when it
+# is asked for (CI, or VEMORA_WERROR=ON|OFF given), and then stays in the
+# build folder's cache: a plain `make run` after `CI=true make test` keeps
+# the folder's configuration and so rebuilds nothing.
+VEMORA_WERROR ?= $(if $(CI),ON)
+CONFIGURE_FLAGS := $(if $(VEMORA_WERROR),-DVEMORA_WERROR=$(VEMORA_WERROR))
+GUI_LABELS := platform|windows
 
 .PHONY: all deps build run test test-release test-xvfb test-asan test-windows test-big-endian bench clean
 
 all: build
 
+# Every package any stage needs.
 deps:
 	@scripts/install-deps
 
-build: deps
-	cmake --preset release
+# The release build, every test and benchmark included.
+build:
+	@scripts/install-deps test package
+	cmake --preset release $(CONFIGURE_FLAGS)
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# Only the window and vemora-gen, then the window.
+run:
+	@scripts/install-deps run
+	cmake --preset release $(CONFIGURE_FLAGS)
+	cmake --build --preset release -j $(JOBS) --target vemora vemora-gen
 	./build/release/src/vemora
 
 test: test-release test-xvfb test-asan test-windows test-big-endian test-fuzz
@@ -29,23 +41,26 @@ test-xvfb: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
 	  ctest --preset release -L '$(GUI_LABELS)'
 
-test-asan: deps
-	cmake --preset asan
+test-asan:
+	@scripts/install-deps test package
+	cmake --preset asan $(CONFIGURE_FLAGS)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
 # The engine and vemora-gen as Windows programs from the MinGW-w64 cross
 # compiler, tested under Wine as a simplified-Chinese system (code page 936,
 # see scripts/wine-run). Qt for Windows is not at hand: no window here.
-test-windows: deps
-	cmake --preset windows-cross
+test-windows:
+	@scripts/install-deps windows
+	cmake --preset windows-cross $(CONFIGURE_FLAGS)
 	cmake --build --preset windows-cross -j $(JOBS)
 	ctest --preset windows-cross -j $(JOBS)
 
 # The engine and vemora-gen for a big-endian CPU (s390x), tested under
 # qemu-user: the digit code works a 64-bit word at a time.
-test-big-endian: deps
-	cmake --preset s390x-cross
+test-big-endian:
+	@scripts/install-deps big-endian
+	cmake --preset s390x-cross $(CONFIGURE_FLAGS)
 	cmake --build --preset s390x-cross -j $(JOBS)
 	ctest --preset s390x-cross -j $(JOBS)
 
@@ -74,8 +89,9 @@ FUZZ_SECONDS ?= 600
 FUZZ_JOBS    ?= 1
 .PHONY: fuzz fuzz-build test-fuzz
 
-fuzz-build: deps
-	cmake --preset fuzz
+fuzz-build:
+	@scripts/install-deps fuzz
+	cmake --preset fuzz $(CONFIGURE_FLAGS)
 	cmake --build --preset fuzz -j $(JOBS)
 
 test-fuzz: fuzz-build

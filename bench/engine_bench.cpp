@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -141,12 +142,15 @@ std::vector<TCase> Cases() {
     };
 }
 
-// The console's report, keeping each case's best time, so that the styled
-// ping runs can be held against plain decimal at the end.
-class TBestTimeReporter : public benchmark::ConsoleReporter {
+// Keeps each case's best time, so that the styled ping runs can be held
+// against plain decimal at the end, and hands every report on to the
+// reporter the standard flags ask for (--benchmark_format, --benchmark_color;
+// --benchmark_out is the library's own business).
+class TBestTimeReporter : public benchmark::BenchmarkReporter {
 public:
-    // Plain text, as the library's own reporter writes it into a pipe.
-    TBestTimeReporter() : ConsoleReporter(OO_None) {}
+    TBestTimeReporter() : Display(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return Display->ReportContext(context); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -161,11 +165,21 @@ public:
             if (!fresh)
                 at->second = std::min(at->second, time);
         }
-        ConsoleReporter::ReportRuns(runs);
+        Display->ReportRuns(runs);
+    }
+
+    void Finalize() override { Display->Finalize(); }
+
+    // The ratios follow the console's table; after JSON or CSV on standard
+    // output they go to standard error, so that what a tool reads stays whole.
+    std::FILE* RatioStream() const {
+        return dynamic_cast<benchmark::ConsoleReporter*>(Display.get()) != nullptr ? stdout
+                                                                                   : stderr;
     }
 
     void PrintRatios() const {
         constexpr double Goal = 1.5;
+        std::FILE* out = RatioStream();
         const std::pair<const char*, const char*> Pairs[] = {
             {"BM_PingSubnetWidth3", "BM_PingSubnet"},
             {"BM_PingSubnetHex", "BM_PingSubnet"},
@@ -178,12 +192,13 @@ public:
             if (s == Best.end() || p == Best.end())
                 continue;
             const double ratio = s->second / p->second;
-            std::printf("%-26s %.2f x the time of %s (goal: at most %.1f x): %s\n", styled, ratio,
-                        plain, Goal, ratio <= Goal ? "met" : "NOT met");
+            std::fprintf(out, "%-26s %.2f x the time of %s (goal: at most %.1f x): %s\n", styled,
+                         ratio, plain, Goal, ratio <= Goal ? "met" : "NOT met");
         }
     }
 
 private:
+    std::unique_ptr<benchmark::BenchmarkReporter> Display;
     std::map<std::string, double> Best;
 };
 

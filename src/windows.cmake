@@ -5,5 +5,5 @@
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOUIC ON)
 set(CMAKE_AUTORCC ON)
-include(about.cmake OPTIONAL)
-include(mainform.cmake OPTIONAL)
+include(about.cmake)
+include(mainform.cmake)

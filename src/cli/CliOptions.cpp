@@ -154,25 +154,32 @@ struct TParser {
             return *error;
         const std::int64_t number = std::get<std::int64_t>(parsed);
         TWideParamRule& rule = Options.Request.Rules[option.Param];
+        const int k = option.Param;
+        const TValueOrigin origin{std::string(shown), std::string(value)};
         switch (option.Kind) {
         case okCount:
             Options.Request.CommandCount = number;
+            Options.Origins.CommandCount = origin;
             break;
         case okBase:
             rule.Base = number;
+            Options.Origins.Base[k] = origin;
             break;
         case okStep:
             rule.Step = number;
+            Options.Origins.Step[k] = origin;
             break;
         case okRepeat:
             rule.Mode = pmRepeat;
             rule.RepeatCount = number;
-            RepeatGiven[option.Param] = true;
+            RepeatGiven[k] = true;
+            Options.Origins.RepeatCount[k] = origin;
             break;
         case okCycle:
             rule.Mode = pmCycle;
             rule.CycleCount = number;
-            CycleGiven[option.Param] = true;
+            CycleGiven[k] = true;
+            Options.Origins.CycleCount[k] = origin;
             break;
         case okWidth:
             // The engine would clamp any width; asked for from a script, one

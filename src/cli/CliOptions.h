@@ -5,13 +5,27 @@
 
 #include "expand/Check.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+// The option that gave a 64-bit value, as it was typed (--base1, -n,
+// --count), and the value's text: an error about the value names both.
+struct TValueOrigin {
+    std::string Option; // empty for a default, which always fits
+    std::string Text;
+};
+
+struct TValueOrigins {
+    std::array<TValueOrigin, ParamCount> Base, Step, RepeatCount, CycleCount;
+    TValueOrigin CommandCount;
+};
+
 struct TCliOptions {
     TWideRequest Request;                    // Template filled here only from TEMPLATE
+    TValueOrigins Origins;                   // where Request's numbers came from
     std::optional<std::string> TemplateArg;  // the TEMPLATE argument
     std::optional<std::string> TemplateFile; // -f FILE; "-" is standard input
     std::optional<std::string> OutputPath;   // -o FILE; none is standard output

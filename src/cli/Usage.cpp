@@ -71,6 +71,7 @@ Examples:
     return text;
 }
 
+// The program, then the package it comes with, as GNU programs write it.
 std::string VersionText() {
-    return "Vemora " VEMORA_VERSION "\n";
+    return "vemora-gen (Vemora) " VEMORA_VERSION "\n";
 }

@@ -7,6 +7,7 @@
 #include "FileError.h"
 #include "OutputFile.h"
 #include "ProgressLine.h"
+#include "RangeError.h"
 #include "StandardOutput.h"
 #include "TemplateFile.h"
 #include "Terminal.h"
@@ -64,9 +65,9 @@ int Run(TCliOptions& options) {
         return ExitUsage;
     case psValueOverflow:
     case psCountOverflow:
-        // Exactly as the window's error box shows it: that box adds a full
-        // stop only after a character that sorts above it, and ")" does not.
-        PrintErrorLine(OverflowMessage);
+        // Where the window shows the platform's conversion error, a script
+        // is told which option to change.
+        PrintErrorLine(std::string(Program) + ": " + RangeErrorMessage(options));
         return ExitUsage;
     case psReady:
         break;

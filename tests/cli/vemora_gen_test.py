@@ -24,8 +24,10 @@ NO_PLACEHOLDER = "请输入带有\"%d\"格式参数的命令模板！"
 REPEAT_COUNT = "参数重复次数要>0！"
 CYCLE_COUNT = "参数循环次数要>0！"
 COMMAND_COUNT = "命令数量要>0！"
-# As the window's error box shows it: no full stop is added after ")".
-OVERFLOW = "Overflow while converting variant of type (Int64) into type (Integer)"
+# Where the window shows the platform's conversion error, vemora-gen names
+# the option and the value as they were typed.
+RANGE = "vemora-gen: {}: '{}' is outside the 32-bit range -2147483648 to 2147483647"
+COUNT_RANGE = "vemora-gen: {}: '{}' is more commands than one run makes (at most 2147483647)"
 
 NATIVE_EOL = b"\r\n" if os.name == "nt" else b"\n"
 
@@ -177,12 +179,29 @@ class Refusals(Workspace):
         # The checks see the 64-bit values, before any narrowing.
         ("checks come before narrowing", ["-n", "0", "--base1", "3000000000", "%d"], COMMAND_COUNT),
         ("a huge negative count is refused, not overflowed", ["-n", "-3000000000", "%d"], COMMAND_COUNT),
-        ("base overflow", ["--base1", "3000000000", "%d"], OVERFLOW),
-        ("step overflow", ["--step5", "-2147483649", "%d"], OVERFLOW),
-        ("repeat count overflow", ["--repeat2", "3000000000", "%d"], OVERFLOW),
-        ("cycle count overflow", ["--cycle4", "9223372036854775807", "%d"], OVERFLOW),
-        ("count overflow", ["-n", "3000000000", "%d"], OVERFLOW),
-        ("count one past 32 bits", ["-n", "2147483648", "%d"], OVERFLOW),
+        # A value beyond 32 bits is named by its option, as typed.
+        ("base overflow", ["--base1", "3000000000", "%d"], RANGE.format("--base1", "3000000000")),
+        ("step overflow", ["--step5", "-2147483649", "%d"], RANGE.format("--step5", "-2147483649")),
+        ("repeat count overflow", ["--repeat2", "3000000000", "%d"],
+         RANGE.format("--repeat2", "3000000000")),
+        ("cycle count overflow", ["--cycle4", "9223372036854775807", "%d"],
+         RANGE.format("--cycle4", "9223372036854775807")),
+        ("a value attached with =", ["--base3=+2147483648", "%d"],
+         RANGE.format("--base3", "+2147483648")),
+        ("the last of one option given twice", ["--step2", "9", "--step2", "3000000000", "%d"],
+         RANGE.format("--step2", "3000000000")),
+        # The engine narrows bases, steps, repeat counts, cycle counts, then
+        # the count: the first of these out of range is the one named.
+        ("a step before a later base", ["--step1", "3000000000", "--base5", "3000000000", "%d"],
+         RANGE.format("--base5", "3000000000")),
+        ("a value before the count", ["-n", "3000000000", "--cycle1", "3000000000", "%d"],
+         RANGE.format("--cycle1", "3000000000")),
+        ("count overflow", ["-n", "3000000000", "%d"], COUNT_RANGE.format("-n", "3000000000")),
+        ("count far beyond 32 bits", ["-n", "99999999999999", "%d"],
+         COUNT_RANGE.format("-n", "99999999999999")),
+        ("count one past 32 bits, long option", ["--count", "2147483648", "%d"],
+         COUNT_RANGE.format("--count", "2147483648")),
+        ("count attached to -n", ["-n2147483648", "%d"], COUNT_RANGE.format("-n", "2147483648")),
     ]
 
     def test_message_exit_2_nothing_written(self):
@@ -262,7 +281,8 @@ class UsageErrors(Workspace):
         self.assertIn("64-bit", result.stderr.decode())
         # The largest 64-bit value is a number; only narrowing refuses it.
         result = run("--base3", "9223372036854775807", "%d")
-        self.assertEqual(result.stderr.decode(), OVERFLOW + "\n")
+        self.assertEqual(result.stderr.decode(),
+                         RANGE.format("--base3", "9223372036854775807") + "\n")
 
     def test_both_modes_names_both_options(self):
         first = run("--repeat2", "1", "--cycle2", "1", "%d").stderr.decode().splitlines()[0]
@@ -777,7 +797,23 @@ class ValueStyles(unittest.TestCase):
                     self.assertEqual(run(*extra, *base).stdout, plain.stdout, extra)
 
 
-class HelpAndVersion(unittest.TestCase):
+MANUAL_INCLUDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                              "packaging", "vemora-gen.h2m")
+
+
+def manual_examples():
+    """The commands of the manual page's examples, as a reader copies them."""
+    with open(MANUAL_INCLUDE, encoding="utf-8") as f:
+        text = f.read().split("[=EXAMPLES]")[1].split("\n[")[0]
+    commands = []
+    for block in text.split(".EX\n")[1:]:
+        roff = block.split("\n.EE")[0]
+        shell = roff.replace("\\(aq", "'").replace("\\-", "-").replace("\\e", "\\")
+        commands += shell.replace("\\\n", " ").splitlines()
+    return commands
+
+
+class HelpAndVersion(Workspace):
     def test_help(self):
         for option in ("-h", "--help"):
             with self.subTest(option):
@@ -808,6 +844,36 @@ class HelpAndVersion(unittest.TestCase):
                 out = result.stdout.decode().splitlines()
                 self.assertEqual((out[0], out[-1]), (first, last))
 
+    # Each example of the manual page, in its order: the first and the last
+    # command it writes, from the output file where it names one.
+    MANUAL_CASES = [
+        ("ping 192.168.1.1", "ping 192.168.1.254"),
+        ("groupadd -g 3001 team1", "groupadd -g 3100 team100"),
+        ("useradd -u 2001 -g 3001 user2001", "useradd -u 3000 -g 3100 user3000"),
+        ("copy /y part1.txt D:\\backup\\", "copy /y part12.txt D:\\backup\\"),
+        ("ssh web01", "ssh web20"),
+        ("wakeonlan 00:1a:2b:3c:4d:00", "wakeonlan 00:1a:2b:3c:4d:ff"),
+    ]
+
+    def test_manual_page_examples_run_as_shown(self):
+        """A reader copies each example of vemora-gen(1): every one runs, and
+        its commands are sensible from the first (no uid 1, no group 0)."""
+        examples = manual_examples()
+        self.assertEqual(len(examples), len(self.MANUAL_CASES), examples)
+        self.write_file("copy.tmpl", b"copy /y part%d.txt D:\\backup\\")
+        for example, (first, last) in zip(examples, self.MANUAL_CASES):
+            with self.subTest(example):
+                self.assertTrue(example.startswith("vemora-gen "), example)
+                result = subprocess.run(["bash", "-c", '"$0" ' + example.split(" ", 1)[1], GEN],
+                                        capture_output=True, timeout=60, cwd=self.dir)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                written = result.stdout
+                for name in ("users.txt", "copy.bat"):
+                    if " " + name in example:
+                        written = self.read_file(name)
+                out = written.decode().splitlines()
+                self.assertEqual((out[0], out[-1]), (first, last))
+
     def test_help_wins_over_a_later_mistake(self):
         result = run("--help", "--bogus")
         self.assertEqual(result.returncode, 0)
@@ -815,7 +881,7 @@ class HelpAndVersion(unittest.TestCase):
     def test_version(self):
         result = run("--version")
         self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stdout, b"Vemora 3.2\n")
+        self.assertEqual(result.stdout, b"vemora-gen (Vemora) 3.2\n")
         self.assertEqual(result.stderr, b"")
 
 

@@ -160,7 +160,7 @@ class Unpacked(unittest.TestCase):
 
     def test_gen_version(self):
         shown = run(self.path("/usr/bin/vemora-gen"), "--version")
-        self.assertEqual((shown.returncode, shown.stdout, shown.stderr), (0, "Vemora 3.2\n", ""))
+        self.assertEqual((shown.returncode, shown.stdout, shown.stderr), (0, "vemora-gen (Vemora) 3.2\n", ""))
 
     def test_gen_writes_commands(self):
         out = os.path.join(self.root, "ping.txt")
