@@ -3,6 +3,8 @@
 // Input: the request layout of FuzzInput.h.
 #include "ExpandModel.h"
 #include "FuzzInput.h"
+#include "Mismatch.h"
+#include "VisibleBytes.h"
 
 #include "expand/Expand.h"
 

@@ -2,8 +2,9 @@
 // the checks and of the narrowing to 32 bits.
 // Input: the command count (8 bytes), five rules of a mode byte and four
 // 8-byte numbers (base, step, repeat count, cycle count), then the template.
-#include "ExpandModel.h"
 #include "FuzzInput.h"
+#include "Mismatch.h"
+#include "VisibleBytes.h"
 
 #include "expand/Check.h"
 #include "expand/Expand.h"

@@ -3,6 +3,8 @@
 // template follows four 4-byte command numbers.
 #include "ExpandModel.h"
 #include "FuzzInput.h"
+#include "Mismatch.h"
+#include "VisibleBytes.h"
 
 #include "expand/Expand.h"
 

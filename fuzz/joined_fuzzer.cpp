@@ -6,6 +6,8 @@
 // FuzzInput.h.
 #include "ExpandModel.h"
 #include "FuzzInput.h"
+#include "Mismatch.h"
+#include "VisibleBytes.h"
 
 #include "expand/Expand.h"
 
@@ -38,6 +40,16 @@ struct TEvent {
         return "progress " + std::to_string(Done) + " of " + std::to_string(Total);
     }
 };
+
+// The longest command a template can give with `suffix` after it: every
+// "%d" used holding the longest plain value text, "-2147483648".
+std::size_t ModelLongest(std::string_view templ, std::string_view suffix) {
+    std::size_t placeholders = 0;
+    for (std::size_t at = templ.find("%d"); at != std::string::npos && placeholders < ParamCount;
+         at = templ.find("%d", at + 2))
+        ++placeholders;
+    return templ.size() - 2 * placeholders + 11 * placeholders + suffix.size();
+}
 
 std::vector<TEvent> ModelEvents(const TExpandRequest& request, std::string_view suffix,
                                 std::size_t blockBytes) {

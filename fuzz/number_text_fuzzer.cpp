@@ -2,7 +2,8 @@
 // the digit string itself and rounds by looking at the digits after it, so
 // it shares nothing with the parser but the grammar; and NumberToText read
 // back. Input: the text.
-#include "ExpandModel.h"
+#include "Mismatch.h"
+#include "VisibleBytes.h"
 
 #include "platform/NumberText.h"
 

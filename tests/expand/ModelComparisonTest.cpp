@@ -2,8 +2,9 @@
 // arithmetic wrapped to 32 bits at the end, and a search-and-replace loop,
 // over random templates and rules, plain and in random formats and widths,
 // which the model writes with printf.
+#include "ExpandModel.h"
 #include "JoinedRun.h"
-#include "PrintfText.h"
+#include "VisibleBytes.h"
 
 #include "expand/Expand.h"
 
@@ -16,36 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::int32_t WrapTo32(std::int64_t value) {
-    std::int64_t low = value % 4294967296;
-    if (low < 0)
-        low += 4294967296;
-    return static_cast<std::int32_t>(low >= 2147483648 ? low - 4294967296 : low);
-}
-
-std::int32_t ModelValue(const TParamRule& rule, std::int32_t j) {
-    std::int64_t factor = j;
-    if (rule.Mode == pmRepeat)
-        factor = rule.RepeatCount == 0 ? 0 : std::int64_t{j} / rule.RepeatCount;
-    if (rule.Mode == pmCycle)
-        factor = rule.CycleCount == 0 ? 0 : std::int64_t{j} % rule.CycleCount;
-    return WrapTo32(std::int64_t{rule.Base} + std::int64_t{rule.Step} * factor);
-}
-
-std::string ModelCommand(const std::string& templ, const TParamRules& rules, std::int32_t j) {
-    std::string command = templ;
-    std::size_t from = 0;
-    for (int k = 0; k < ParamCount; ++k) {
-        const std::size_t at = command.find("%d", from);
-        if (at == std::string::npos)
-            break;
-        const std::string value = PrintfText(rules[k], ModelValue(rules[k], j));
-        command.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return command;
-}
 
 // Pieces a template is drawn from; the multi-byte ones are a UTF-8 and a GBK
 // character, the latter with "d" as its second byte.
@@ -109,22 +80,6 @@ TParamRules RandomRules(std::mt19937& random, TStyles styles) {
             RandomStyle(random, rule);
     }
     return rules;
-}
-
-std::string Visible(const std::string& text) {
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c == '\r')
-            shown += "\\r";
-        else if (c == '\n')
-            shown += "\\n";
-        else if (c >= 0x80)
-            shown +=
-                "\\x" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
-        else
-            shown += static_cast<char>(c);
-    }
-    return shown;
 }
 
 // A short run (zero commands included) of a random template and rules.

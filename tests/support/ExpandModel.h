@@ -1,15 +1,16 @@
 // The engine's rules written as plainly as they read: each value in 64-bit
 // arithmetic wrapped to 32 bits at the end, each command by a search and
-// replace over the template. Slow and obviously right, which is what the
-// harnesses hold the engine against.
+// replace over the template, each value's text by printf. Slow and
+// obviously right, which is what the engine tests and the fuzz harnesses
+// hold the engine against.
 #pragma once
+
+#include "PrintfText.h"
 
 #include "expand/Expand.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -41,42 +42,9 @@ inline std::string ModelCommand(std::string_view templ, const TParamRules& rules
         const std::size_t at = command.find("%d", from);
         if (at == std::string::npos)
             break;
-        const std::string value = std::to_string(ModelValue(rules[k], j));
+        const std::string value = PrintfText(rules[k], ModelValue(rules[k], j));
         command.replace(at, 2, value);
         from = at + value.size();
     }
     return command;
-}
-
-// The longest command a template can give with `suffix` after it: every
-// "%d" used holding the longest value text, "-2147483648".
-inline std::size_t ModelLongest(std::string_view templ, std::string_view suffix) {
-    std::size_t placeholders = 0;
-    for (std::size_t at = templ.find("%d"); at != std::string::npos && placeholders < ParamCount;
-         at = templ.find("%d", at + 2))
-        ++placeholders;
-    return templ.size() - 2 * placeholders + 11 * placeholders + suffix.size();
-}
-
-// Bytes made readable for a report: controls and non-ASCII as \xHH.
-inline std::string Visible(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            shown += c;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
-
-// A disagreement with the reference: say what differs, then abort, which
-// libFuzzer reports as a crash and keeps the input of.
-[[noreturn]] inline void Mismatch(const std::string& what) {
-    std::fprintf(stderr, "MISMATCH: %s\n", what.c_str());
-    std::abort();
 }
