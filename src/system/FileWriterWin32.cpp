@@ -195,8 +195,8 @@ TWriteResult TFileWriter::Open(const std::filesystem::path& path, TReaderWait,
             state.Mode = wmDirect;
             return std::nullopt;
         }
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-            state.Destination = FinalPathOf(existing, state.Destination);
+        // Wine shows a Linux link as a plain file: every name is resolved.
+        state.Destination = FinalPathOf(existing, state.Destination);
         CloseHandle(existing);
         state.Existed = true;
     }

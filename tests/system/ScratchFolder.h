@@ -34,7 +34,10 @@ public:
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;
 
-    std::filesystem::path Path(const std::string& name) const { return Root / name; }
+    // `name` is UTF-8, as on every system the tests' own names are.
+    std::filesystem::path Path(const std::string& name) const {
+        return Root / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    }
     // Names in the folder, hidden ones included, sorted.
     std::vector<std::string> Entries() const;
 
