@@ -1,9 +1,12 @@
 #include "system/FileWriter.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,8 +107,11 @@ void SyncDirectory(const std::string& directory) {
 // The old file's owner and group on the new one where the process may give
 // them, then its mode; a set-id bit only with the owner or group it is for.
 int TakeOverOwnerAndMode(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid); // a group of the user's own
+    // Else the old group, where it is one of the user's own; else the new
+    // file stays the user's, as any file the user makes.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    }
     struct stat now {};
     if (fstat(fd, &now) != 0)
         return errno;
@@ -116,6 +122,33 @@ int TakeOverOwnerAndMode(int fd, const struct stat& old) {
         mode &= ~S_ISGID;
     return fchmod(fd, mode) == 0 ? 0 : errno;
 }
+
+// While one lives, a write to a pipe whose reader has gone fails with EPIPE
+// instead of ending the process (a window would lose its unsaved text);
+// a SIGPIPE it raised is taken back, so none is left pending.
+class TPipeSignalHeld {
+public:
+    TPipeSignalHeld() {
+        sigemptyset(&Pipe);
+        sigaddset(&Pipe, SIGPIPE);
+        sigpending(&Before);
+        pthread_sigmask(SIG_BLOCK, &Pipe, &Old);
+    }
+    ~TPipeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&Before, SIGPIPE) != 1) {
+            const timespec now{};
+            sigtimedwait(&Pipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &Old, nullptr);
+    }
+    TPipeSignalHeld(const TPipeSignalHeld&) = delete;
+    TPipeSignalHeld& operator=(const TPipeSignalHeld&) = delete;
+
+private:
+    sigset_t Pipe{}, Old{}, Before{};
+};
 
 } // namespace
 
@@ -215,6 +248,10 @@ TWriteResult TFileWriter::Open(const std::filesystem::path& path, TReaderWait re
 
 TWriteResult TFileWriter::Write(std::string_view bytes) {
     TState& state = *State;
+    // Only a FIFO or a device has a reader that may go.
+    std::optional<TPipeSignalHeld> pipeSignal;
+    if (state.Mode == wmDirect)
+        pipeSignal.emplace();
     while (!bytes.empty()) {
         const ssize_t written = write(state.Fd, bytes.data(), bytes.size());
         if (written < 0) {

@@ -432,4 +432,20 @@ TEST(FileWriter, AFailedWriteRemovesItsTemporaryFileAtOnce) {
     EXPECT_EQ(folder.Entries(), TNames{"out.txt"});
 }
 
+// A reader that goes early ends the save with an error the caller words,
+// not the process (the window would lose its unsaved text with it).
+TEST(FileWriter, AFifoReaderThatGoesEndsTheWriteNotTheProcess) {
+    TScratchFolder folder("FifoReaderGoes");
+    if (TWhyNot why = folder.MakeFifo("fifo"))
+        GTEST_SKIP() << *why;
+    folder.OpenFifoReader("fifo");
+    TFileWriter writer;
+    ASSERT_FALSE(writer.Open(folder.Path("fifo"), rwRefuse));
+    folder.CloseFifoReader();
+    const TWriteResult failure = writer.Write(OneMiB);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->ReaderGone);
+    EXPECT_EQ(failure->Step, wsWrite);
+}
+
 } // namespace

@@ -47,6 +47,9 @@ public:
     // Takes what space is left in a file "filler".
     void FillDisk();
     TWhyNot MakeFifo(const std::string& name);
+    // A reader that opens the FIFO and reads nothing until it goes.
+    void OpenFifoReader(const std::string& name);
+    void CloseFifoReader();
     // Reads everything a FIFO gets until the writer closes it.
     std::future<std::string> ReadFifo(const std::string& name);
     // The file becomes another user's, with `mode`.
@@ -65,4 +68,5 @@ public:
 private:
     std::filesystem::path Root;
     bool Mounted = false;
+    int FifoReader = -1;
 };

@@ -39,6 +39,7 @@ TScratchFolder::TScratchFolder(const std::string& name)
 }
 
 TScratchFolder::~TScratchFolder() {
+    CloseFifoReader();
     chmod(Root.c_str(), 0755);
     if (Mounted)
         umount2(Root.c_str(), MNT_DETACH);
@@ -77,6 +78,16 @@ TWhyNot TScratchFolder::MakeFifo(const std::string& name) {
     if (mkfifo(Path(name).c_str(), 0666) != 0)
         return std::string("cannot make a FIFO: ") + std::strerror(errno);
     return std::nullopt;
+}
+
+void TScratchFolder::OpenFifoReader(const std::string& name) {
+    FifoReader = open(Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+void TScratchFolder::CloseFifoReader() {
+    if (FifoReader >= 0)
+        close(FifoReader);
+    FifoReader = -1;
 }
 
 std::future<std::string> TScratchFolder::ReadFifo(const std::string& name) {

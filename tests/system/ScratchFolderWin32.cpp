@@ -60,6 +60,10 @@ TWhyNot TScratchFolder::MakeFifo(const std::string&) {
     return std::string("Windows has no FIFO in a folder");
 }
 
+void TScratchFolder::OpenFifoReader(const std::string&) {}
+
+void TScratchFolder::CloseFifoReader() {}
+
 std::future<std::string> TScratchFolder::ReadFifo(const std::string&) {
     return std::async(std::launch::deferred, [] { return std::string(); });
 }
