@@ -99,8 +99,19 @@ std::future<std::string> TScratchFolder::ReadFifo(const std::string& name) {
             return got;
         fcntl(fd, F_SETFL, 0);
         char chunk[65536];
-        for (ssize_t size; (size = read(fd, chunk, sizeof chunk)) > 0;)
-            got.append(chunk, static_cast<std::size_t>(size));
+        // The end of the file before any writer came only means that none
+        // has come yet; after the first bytes it means the writer is done.
+        for (int wait = 0; wait < 10000;) {
+            const ssize_t size = read(fd, chunk, sizeof chunk);
+            if (size > 0) {
+                got.append(chunk, static_cast<std::size_t>(size));
+            } else if (size == 0 && got.empty()) {
+                usleep(1000);
+                ++wait;
+            } else {
+                break;
+            }
+        }
         close(fd);
         return got;
     });

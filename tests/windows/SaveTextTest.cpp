@@ -432,8 +432,19 @@ void SaveTextTest::fifoWithReaderWritten() {
         ::fcntl(reader, F_SETFL, 0);
         QByteArray got;
         char chunk[65536];
-        for (ssize_t size; (size = ::read(reader, chunk, sizeof chunk)) > 0;)
-            got.append(chunk, size);
+        // The end of the file before the save opens it only means that it
+        // has not come yet; after the first bytes it means the save is done.
+        for (int wait = 0; wait < 10000;) {
+            const ssize_t size = ::read(reader, chunk, sizeof chunk);
+            if (size > 0) {
+                got.append(chunk, size);
+            } else if (size == 0 && got.isEmpty()) {
+                ::usleep(1000);
+                ++wait;
+            } else {
+                break;
+            }
+        }
         ::close(reader);
         return got;
     });
