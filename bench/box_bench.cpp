@@ -18,10 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -186,21 +188,35 @@ double SaveMs(TMainForm& form, const QString& path) {
     return MsSince(accepted);
 }
 
+// The middle of a few figures: one slow fsync on a shared disk must not
+// decide the comparison either way.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Paired runs, a plain write then a save of the same bytes, each to a new
+// file, so that both meet the same disk at the same moment.
 void PrintSave(TMainForm& form) {
+    constexpr int pairs = 5;
     const QString folder = QDir::tempPath();
     const QString plainPath = folder + QStringLiteral("/vemora-bench-plain.txt");
     const QString savedPath = folder + QStringLiteral("/vemora-bench-saved.txt");
-    const double plainBefore = PlainWriteMs(*form.cxMemo2, plainPath);
-    QFile::remove(plainPath);
-    const double saved = SaveMs(form, savedPath);
-    const qint64 savedBytes = QFileInfo(savedPath).size();
-    QFile::remove(savedPath);
-    const double plainAfter = PlainWriteMs(*form.cxMemo2, plainPath);
-    QFile::remove(plainPath);
-    const double plain = (plainBefore + plainAfter) / 2;
-    PrintFigure("plain write and fsync of the text", plain, "ms");
-    PrintFigure("保存结果, from Save to done", saved, "ms", plain * 1.15,
+    std::vector<double> plain, saved, ratios;
+    qint64 savedBytes = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+        plain.push_back(PlainWriteMs(*form.cxMemo2, plainPath));
+        QFile::remove(plainPath);
+        saved.push_back(SaveMs(form, savedPath));
+        savedBytes = QFileInfo(savedPath).size();
+        QFile::remove(savedPath);
+        ratios.push_back(saved.back() / plain.back());
+    }
+    PrintFigure("plain write and fsync of the text, median", Median(plain), "ms");
+    PrintFigure("保存结果, from Save to done, median", Median(saved), "ms", Median(plain) * 1.15,
                 "(1.15 x the plain write)");
+    PrintFigure("保存结果 over the plain write, pair by pair", Median(ratios) * 100, "%", 115,
+                "(median of " + std::to_string(pairs) + " pairs)");
     if (savedBytes != form.cxMemo2->SendScintilla(Sci::SCI_GETLENGTH))
         std::printf("  the saved file holds %lld bytes, not the box's\n",
                     static_cast<long long>(savedBytes));

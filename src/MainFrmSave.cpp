@@ -3,6 +3,7 @@
 #include "SaveText.h"
 #include "SavedBytes.h"
 #include "platform/FileDialogColumns.h"
+#include "platform/FileDialogIcons.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TextBox.h"
 
@@ -23,6 +24,8 @@ QFileDialog* CreateSaveDialog(QWidget* owner) {
     dialog->setNameFilter(QStringLiteral("文本文件(*.txt)"));
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     dialog->setSizeGripEnabled(true);
+    // Showing /proc or /dev must never read a file, which may block.
+    UseNameOnlyFileIcons(dialog);
     FitFileListColumns(dialog);
     return dialog;
 }

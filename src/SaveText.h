@@ -1,16 +1,8 @@
-// Writes the result file. The old file at the chosen path is replaced only
-// once every new byte is on disk: the text goes to a temporary file in the
-// same folder, which is renamed over the target at the end, so a full disk
-// leaves the old file as it was and no partial file behind. The temporary
-// file's name is never longer than the target's own (beyond a short length
-// every file system takes), so any name the system accepts can be saved.
-//
-// A symbolic link is kept and the file it points to is written (created when
-// it does not exist). Where no temporary file can be made beside the target
-// (a folder the user may not write) but the target itself is writable, the
-// target is truncated and written in place, as a plain save would; a failed
-// write then leaves what was written. Something that is not a regular file
-// (a device, a FIFO) is written directly as well.
+// Writes the result file with the programs' one file writer
+// (system/FileWriter.h): the old file at the chosen path is replaced only
+// once every new byte is on disk, links are kept, a FIFO without a reader is
+// refused at once rather than waited for, and a failure leaves the old file
+// as it was and no temporary file behind.
 #pragma once
 
 #include <QByteArrayView>

@@ -1,5 +1,7 @@
 #include "FileHandleWin32.h"
 
+#include "system/FileWriter.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -45,20 +47,7 @@ std::string Utf8(std::wstring_view utf16) {
 }
 
 std::string SystemReason(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD size = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (size == 0 || text == nullptr)
-        return "system error " + std::to_string(error);
-    std::wstring_view reason(text, size);
-    // The system's texts end in a line break, which a message line must not.
-    while (!reason.empty() &&
-           (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
-        reason.remove_suffix(1);
-    std::string utf8 = Utf8(reason);
-    LocalFree(text);
-    return utf8;
+    return SystemErrorText(static_cast<int>(error));
 }
 
 TFileError LastErrorFileError(std::string path, DWORD error) {

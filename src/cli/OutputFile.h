@@ -1,13 +1,14 @@
-// The -o destination. A regular file (or a new one) is written to a
-// temporary file beside it and put in its place only once complete, so a
-// failed or interrupted run leaves the old file as it was. Something that is
-// not a regular file (/dev/null, a FIFO) cannot be replaced that way and is
-// written directly; so is a writable file in a folder that takes no new
-// file, truncated first. A symbolic link is kept and the file it points to
-// is written, created if it does not exist yet.
+// The -o destination, written with the programs' one file writer
+// (system/FileWriter.h): a regular file is replaced whole only once
+// complete, so a failed or interrupted run leaves the old file as it was; a
+// link is kept; a device or a FIFO is written directly, a FIFO once a reader
+// comes, as "> fifo" would.
 #pragma once
 
-#include <memory>
+#include "FileError.h"
+
+#include "system/FileWriter.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,6 @@ public:
     explicit TOutputFile(std::string path);
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
-    // Removes the temporary file unless Commit succeeded.
-    ~TOutputFile();
 
     // As the user typed it, for messages.
     const std::string& Path() const;
@@ -30,7 +29,8 @@ public:
     void Commit();
 
 private:
-    // The system's handle and names, which differ from system to system.
-    struct TState;
-    std::unique_ptr<TState> State;
+    void Check(const TWriteResult& result) const;
+
+    std::string ShownPath;
+    TFileWriter Writer; // last: its temporary file goes before the rest
 };

@@ -20,8 +20,9 @@ Template:
                            code page; a character it cannot hold is an error)
   -f, --template-file FILE
                            read the template from FILE ("-" for standard
-                           input), bytes unchanged, line breaks included,
-                           at most 16 MiB
+                           input), at most 16 MiB; its bytes are kept but
+                           for one final line end, which is dropped, as
+                           $(cat FILE) drops it
 Run:
   -n, --count N            number of commands (default 100)
       --baseK N            parameter K's value for the first command (default 0)
@@ -41,8 +42,9 @@ Values:
 Output:
   -o, --output FILE        write FILE (replaced whole, or left as it was on
                            failure) instead of standard output
-      --eol crlf|lf        what ends each command (default: the platform's,
-                           )";
+      --eol crlf|lf        what ends every line written: each command and each
+                           line break inside a multi-line template (default:
+                           the platform's, )";
     text += NativeLineEnd() == "\r\n" ? "crlf" : "lf";
     text += R"( here)
   -h, --help               show this help and exit

@@ -10,6 +10,7 @@
 #include "RangeError.h"
 #include "StandardOutput.h"
 #include "TemplateFile.h"
+#include "TemplateLines.h"
 #include "Terminal.h"
 #include "Usage.h"
 
@@ -47,7 +48,8 @@ void WriteCommands(const TExpandRequest& request, std::string_view lineEnd, TBlo
 
 int Run(TCliOptions& options) {
     if (options.TemplateFile) {
-        options.Request.Template = ReadTemplateFile(*options.TemplateFile);
+        options.Request.Template =
+            std::string(WithoutFinalLineEnd(ReadTemplateFile(*options.TemplateFile)));
     } else {
         // The argument is text; the commands are written as the system's
         // tools read them (cmd.exe a batch file in the ANSI code page).
@@ -58,6 +60,8 @@ int Run(TCliOptions& options) {
         }
         options.Request.Template = std::string(std::get<TSystemText>(templ).Bytes());
     }
+    // A multi-line template's lines end as the commands do.
+    options.Request.Template = WithLineEnds(options.Request.Template, options.LineEnd);
     const TPrepared prepared = PrepareRequest(options.Request);
     switch (prepared.Stage) {
     case psRefused:

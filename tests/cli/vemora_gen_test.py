@@ -13,6 +13,7 @@ import signal
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -74,6 +75,8 @@ class MainPaths(unittest.TestCase):
         ("the last of a repeated option wins", ["-n", "5", "-n", "1", "%d"], lines("0")),
         ("template after --", ["-n", "2", "--", "-x%d"], lines("-x0", "-x1")),
         ("multi-line template", ["-n", "2", "a%d\nb%d"], lines("a0\nb0", "a1\nb1")),
+        ("multi-line template, crlf", ["-n", "2", "--eol", "crlf", "a%d\nb%d"],
+         b"a0\r\nb0\r\na1\r\nb1\r\n"),
         ("UTF-8 text around placeholders", ["-n", "2", "a%d中%db"], lines("a0中0b", "a1中1b")),
         ("no escape for %%d", ["-n", "2", "%%d"], lines("%0", "%1")),
         ("eol crlf", ["-n", "2", "--eol", "crlf", "x%d"], b"x0\r\nx1\r\n"),
@@ -105,14 +108,37 @@ class TemplateFile(Workspace):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout, b"host0\nhost1\n")
 
-    def test_crlf_template_bytes_preserved(self):
-        template = b"copy a%d.txt\r\nb%d\r\n"
-        path = self.write_file("template.txt", template)
-        for option in ("-f", "--template-file"):
-            with self.subTest(option):
-                result = run("-n", "2", "--eol", "lf", option, path)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual(result.stdout, b"copy a0.txt\r\nb0\r\n\ncopy a1.txt\r\nb1\r\n\n")
+    # Every line written ends as --eol asks, the line breaks inside a
+    # multi-line template included; the file's one final line end, as
+    # editors write it, is not part of the template ($(cat file) drops it).
+    LINE_END_CASES = [
+        ("two lines ending in LF, crlf", b"echo %d\necho done\n", "crlf",
+         b"echo 0\r\necho done\r\necho 1\r\necho done\r\n"),
+        ("two lines ending in CR LF, lf", b"copy a%d.txt\r\nb%d\r\n", "lf",
+         b"copy a0.txt\nb0\ncopy a1.txt\nb1\n"),
+        ("two lines ending in CR LF, crlf", b"copy a%d.txt\r\nb%d\r\n", "crlf",
+         b"copy a0.txt\r\nb0\r\ncopy a1.txt\r\nb1\r\n"),
+        ("no final line end", b"a%d\nb", "crlf", b"a0\r\nb\r\na1\r\nb\r\n"),
+        ("only one final line end dropped", b"x%d\n\n", "crlf", b"x0\r\n\r\nx1\r\n\r\n"),
+        ("lone CR kept", b"a\rb%d\n", "crlf", b"a\rb0\r\na\rb1\r\n"),
+    ]
+
+    def test_line_ends_as_asked(self):
+        for name, template, eol, expected in self.LINE_END_CASES:
+            path = self.write_file("template.txt", template)
+            for option in ("-f", "--template-file"):
+                with self.subTest(name, option=option):
+                    result = run("-n", "2", "--eol", eol, option, path)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(result.stdout, expected)
+
+    def test_line_ends_as_asked_into_a_file(self):
+        # The .bat file a Windows user runs: CR LF throughout.
+        path = self.write_file("template.txt", b"echo %d\necho done\n")
+        target = self.path("run.bat")
+        result = run("-n", "2", "--eol", "crlf", "-f", path, "-o", target)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.read_file(target), b"echo 0\r\necho done\r\necho 1\r\necho done\r\n")
 
     def test_non_utf8_bytes_preserved(self):
         template = "删除用户%d号".encode("gbk") + b"\xff\x00%d"
@@ -511,6 +537,83 @@ class OutputFile(Workspace):
         self.assertIn("Permission denied", result.stderr.decode())
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assert_only("out.txt")
+
+    def small_disk(self, options):
+        """A tmpfs of its own, outside the workspace; skips where it cannot be
+        mounted (it takes root)."""
+        folder = tempfile.mkdtemp(prefix="vemora-gen-disk-")
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            os.rmdir(folder)
+            self.skipTest(f"cannot mount a tmpfs here: {mounted.stderr.decode().strip()}")
+        self.addCleanup(lambda: (subprocess.run(["umount", "-l", folder]), os.rmdir(folder)))
+        return folder
+
+    @staticmethod
+    def fill_disk(folder):
+        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"f" * 4096)
+            except OSError:
+                pass
+            try:
+                while True:
+                    f.write(b"f")
+            except OSError:
+                pass
+
+    def test_no_inode_and_no_space_keeps_old_file(self):
+        # Writing in place would only destroy the old file.
+        folder = self.small_disk("size=64k,nr_inodes=3")
+        old = os.path.join(folder, "out.txt")
+        with open(old, "wb") as f:
+            f.write(b"precious\n" * 100)
+        self.fill_disk(folder)
+        result = run("-n", "1000000", "-o", old, "line %d")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(old, result.stderr.decode())
+        self.assertIn(os.strerror(28), result.stderr.decode())  # ENOSPC
+        with open(old, "rb") as f:
+            self.assertEqual(f.read(), b"precious\n" * 100)
+        self.assertEqual(sorted(os.listdir(folder)), ["filler", "out.txt"])
+
+    def test_link_loop_refused_and_kept(self):
+        os.symlink("loopb", self.path("loopa"))
+        os.symlink("loopa", self.path("loopb"))
+        result = run("-n", "1", "-o", self.path("loopa"), "%d")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(os.strerror(40), result.stderr.decode())  # ELOOP
+        self.assertEqual(os.readlink(self.path("loopa")), "loopb")
+        self.assert_only("loopa", "loopb")
+
+    def test_root_keeps_owner_group_and_mode_of_another_users_file(self):
+        if os.geteuid() != 0:
+            self.skipTest("only root may save over another user's file keeping it theirs")
+        for mode in (0o640, 0o4750, 0o2640):
+            with self.subTest(mode=oct(mode)):
+                target = self.write_file("theirs.txt", b"old\n")
+                os.chown(target, 4321, 4322)
+                os.chmod(target, mode)
+                result = run("-n", "1", "-o", target, "%d")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                info = os.stat(target)
+                self.assertEqual((info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)),
+                                 (4321, 4322, mode))
+                self.assertEqual(self.read_file(target), b"0\n")
+
+    def test_fifo_written_once_a_reader_comes(self):
+        # As "> fifo" in a shell: the run waits for its reader.
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        process = subprocess.Popen([GEN, "-n", "3", "-o", fifo, "%d"], stderr=subprocess.PIPE)
+        with open(fifo, "rb") as reader:
+            got = reader.read()
+        process.wait(timeout=60)
+        process.stderr.close()
+        self.assertEqual(process.returncode, 0)
+        self.assertEqual(got, b"0\n1\n2\n")
 
     def test_paths_that_cannot_hold_the_file(self):
         self.write_file("plain", b"a file, not a folder\n")

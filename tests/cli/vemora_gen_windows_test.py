@@ -74,7 +74,8 @@ class Workspace(workspace.Workspace):
         # Windows deletes no read-only file, so a test's are made writable.
         os.chmod(self.dir, 0o755)
         for name in os.listdir(self.dir):
-            os.chmod(os.path.join(self.dir, name), 0o644)
+            if not os.path.islink(os.path.join(self.dir, name)):
+                os.chmod(os.path.join(self.dir, name), 0o644)
         super().tearDown()
 
 
@@ -95,8 +96,7 @@ class Output(unittest.TestCase):
         # The C runtime's text mode ends the help's own lines with CR LF too.
         result = run("--help")
         self.assertEqual(result.returncode, 0)
-        self.assertIn(b"the platform's,\r\n                           crlf here)\r\n",
-                      result.stdout)
+        self.assertIn(b"the platform's, crlf here)\r\n", result.stdout)
 
     def test_template_from_standard_input(self):
         result = run("-n", "2", "-f", "-", stdin=b"b%d\xd6\xd0")
@@ -110,13 +110,21 @@ class Output(unittest.TestCase):
         _, error = process.communicate(timeout=60)
         self.assertEqual((process.returncode, error), (1, b""))
 
-    def test_template_file_bytes_unchanged(self):
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "t.txt")
-            with open(path, "wb") as f:
-                f.write(b"a%d\r\n\xd6\xd0")
-            result = run("-n", "2", "--eol", "lf", "-f", path)
-        self.assertEqual((result.returncode, result.stdout), (0, b"a0\r\n\xd6\xd0\na1\r\n\xd6\xd0\n"))
+    def test_template_file_bytes_kept_line_ends_as_asked(self):
+        # The code page's bytes pass unchanged; the line breaks inside take
+        # the chosen line end, and the file's final one is dropped.
+        cases = [
+            (b"a%d\r\n\xd6\xd0", "lf", b"a0\n\xd6\xd0\na1\n\xd6\xd0\n"),
+            (b"echo %d\necho \xd6\xd0\n", "crlf",
+             b"echo 0\r\necho \xd6\xd0\r\necho 1\r\necho \xd6\xd0\r\n"),
+        ]
+        for template, eol, expected in cases:
+            with self.subTest(eol=eol), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "t.txt")
+                with open(path, "wb") as f:
+                    f.write(template)
+                result = run("-n", "2", "--eol", eol, "-f", path)
+                self.assertEqual((result.returncode, result.stdout), (0, expected))
 
 
 class CodePage(unittest.TestCase):
@@ -203,6 +211,69 @@ class OutputFile(Workspace):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(self.read_file("out.txt"), b"old")
         self.assert_only("out.txt")
+
+    def small_disk(self, options):
+        """A Linux tmpfs of its own (the emulator's files are the host's);
+        skips natively on Windows or where it cannot be mounted."""
+        if os.name == "nt":
+            self.skipTest("a small disk of the test's own needs the Linux host")
+        folder = tempfile.mkdtemp(prefix="vemora-gen-disk-")
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            os.rmdir(folder)
+            self.skipTest(f"cannot mount a tmpfs here: {mounted.stderr.decode().strip()}")
+        self.addCleanup(lambda: (subprocess.run(["umount", "-l", folder]), os.rmdir(folder)))
+        return folder
+
+    @staticmethod
+    def fill_disk(folder):
+        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+            for size in (4096, 1):
+                try:
+                    while True:
+                        f.write(b"f" * size)
+                except OSError:
+                    pass
+
+    def test_full_disk_keeps_the_old_file_and_leaves_nothing(self):
+        # ERROR_DISK_FULL is no reason to write in place: the old file stays.
+        for options, fill, size in [("size=64k", False, 1 << 20), ("size=64k", True, 1),
+                                    ("size=64k,nr_inodes=3", True, 1 << 20)]:
+            with self.subTest(options=options, fill=fill, size=size):
+                folder = self.small_disk(options)
+                old = os.path.join(folder, "out.txt")
+                with open(old, "wb") as f:
+                    f.write(b"precious\r\n" * 100)
+                if fill:
+                    self.fill_disk(folder)
+                result = run("-n", size, "-o", old, "line %d")
+                self.assertEqual(result.returncode, 1, result.stderr)
+                with open(old, "rb") as f:
+                    self.assertEqual(f.read(), b"precious\r\n" * 100)
+                self.assertEqual(sorted(os.listdir(folder)),
+                                 ["filler", "out.txt"] if fill else ["out.txt"])
+
+    def test_link_loop_is_refused_and_kept(self):
+        if os.name == "nt":
+            self.skipTest("the loop is made with the Linux host's links")
+        os.symlink("loopb", self.path("loopa"))
+        os.symlink("loopa", self.path("loopb"))
+        result = run("-n", "1", "-o", self.path("loopa"), "%d")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(os.readlink(self.path("loopa")), "loopb")
+        self.assert_only("loopa", "loopb")
+
+    def test_link_is_kept_and_its_file_replaced(self):
+        if os.name == "nt":
+            self.skipTest("the link is made with the Linux host's links")
+        self.write_file("real.txt", b"old\r\n")
+        os.symlink("real.txt", self.path("link.txt"))
+        result = run("-n", "1", "-o", self.path("link.txt"), "new%d")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(os.path.islink(self.path("link.txt")))
+        self.assertEqual(self.read_file("real.txt"), b"new0\r\n")
+        self.assert_only("link.txt", "real.txt")
 
     def test_nul_device_is_written_directly(self):
         result = run("-n", "3", "-o", "NUL", "y%d")

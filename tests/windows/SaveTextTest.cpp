@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -41,6 +46,31 @@ QString Expected(const QString& path, const char* reason) {
         .arg(QDir::toNativeSeparators(path), QString::fromLatin1(reason));
 }
 
+// Fills what is left of the file system under `folder`, in a file of its own.
+bool FillDisk(const QString& folder) {
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'f');
+    while (filler.write(page) == page.size()) {
+    }
+    // The last partial page as well.
+    while (filler.write("f", 1) == 1) {
+    }
+    return true;
+}
+
+// The save on a thread of its own, so a save that waits for ever fails the
+// test instead of hanging it; `unblock` ends such a wait afterwards.
+std::optional<QString> SaveWithin(const QString& path, const QByteArray& bytes,
+                                  const std::function<void()>& unblock, bool& waited) {
+    auto saving = std::async(std::launch::async, [&] { return SaveTextFile(path, bytes); });
+    waited = saving.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (waited)
+        unblock();
+    return saving.get();
+}
+
 } // namespace
 
 class SaveTextTest : public QObject {
@@ -64,6 +94,14 @@ private slots:
     void linkKeptAndItsTargetWritten_data();
     void linkKeptAndItsTargetWritten();
     void deviceWrittenNotReplaced();
+    void fullDiskSmallTextLeavesNoTemporary_data();
+    void fullDiskSmallTextLeavesNoTemporary();
+    void noInodeAndNoSpaceKeepsOldFile();
+    void linkLoopRefusedAndKept();
+    void fifoWithoutReaderRefusedAtOnce();
+    void fifoWithReaderWritten();
+    void rootKeepsOwnerGroupAndMode_data();
+    void rootKeepsOwnerGroupAndMode();
 
 private:
     QTemporaryDir dir_;
@@ -225,8 +263,9 @@ void SaveTextTest::writableFileInFolderTakingNoNewFile_data() {
     QTest::newRow("file system without a free inode") << true;
 }
 
-// No temporary file can be made beside the file, but the file itself takes
-// the new text, written in place as a plain save would.
+// No temporary file can be made beside the file. A folder the user may not
+// write into still lets the file itself take the new text, written in place
+// as a plain save would; a file system without a free inode does not.
 void SaveTextTest::writableFileInFolderTakingNoNewFile() {
     QFETCH(bool, noInodeLeft);
     ScratchMount mount("64k,nr_inodes=2"); // the root folder and one file
@@ -257,8 +296,15 @@ void SaveTextTest::writableFileInFolderTakingNoNewFile() {
     }
     QFile::setPermissions(folder, everyone);
 
-    QCOMPARE(message, std::nullopt);
-    QCOMPARE(ReadAll(path), QByteArray("new"));
+    if (noInodeLeft) {
+        // A file system that is out of room is not a folder that refuses
+        // the user: the old file stays whole rather than half rewritten.
+        QCOMPARE(message, Expected(path, "No space left on device"));
+        QCOMPARE(ReadAll(path), QByteArray("an old and longer text"));
+    } else {
+        QCOMPARE(message, std::nullopt);
+        QCOMPARE(ReadAll(path), QByteArray("new"));
+    }
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("out.txt")});
 }
 
@@ -295,6 +341,144 @@ void SaveTextTest::deviceWrittenNotReplaced() {
     QCOMPARE(SaveTextFile(path, "x"), std::nullopt);
     QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("null")});
+}
+
+void SaveTextTest::fullDiskSmallTextLeavesNoTemporary_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {10, 4096, 16384})
+        QTest::addRow("%d bytes", size) << size;
+}
+
+// The text fits in any buffer: the disk only refuses it on the way out.
+void SaveTextTest::fullDiskSmallTextLeavesNoTemporary() {
+    QFETCH(int, size);
+    ScratchMount mount("64k");
+    if (!mount.mounted())
+        QSKIP(qPrintable(mount.reason()));
+    const QString path = mount.filePath(QStringLiteral("commands.txt"));
+    QVERIFY(WriteAll(path, "old\r\n"));
+    QVERIFY(FillDisk(mount.path()));
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+        QCOMPARE(SaveTextFile(path, QByteArray(size, 'x')), QStringLiteral("Stream write error"));
+    QCOMPARE(ReadAll(path), QByteArray("old\r\n"));
+    QCOMPARE(Entries(mount.path()),
+             (QStringList{QStringLiteral("commands.txt"), QStringLiteral("filler")}));
+}
+
+// No inode for a temporary file and no space either: writing in place would
+// only destroy the old file.
+void SaveTextTest::noInodeAndNoSpaceKeepsOldFile() {
+    ScratchMount mount("64k,nr_inodes=3"); // the root folder and two files
+    if (!mount.mounted())
+        QSKIP(qPrintable(mount.reason()));
+    const QString path = mount.filePath(QStringLiteral("commands.txt"));
+    const QByteArray old = QByteArray("ping 10.0.0.1\r\n").repeated(100);
+    QVERIFY(WriteAll(path, old));
+    QVERIFY(FillDisk(mount.path()));
+
+    QCOMPARE(SaveTextFile(path, QByteArray(1 << 20, 'x')),
+             Expected(path, "No space left on device"));
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Entries(mount.path()),
+             (QStringList{QStringLiteral("commands.txt"), QStringLiteral("filler")}));
+}
+
+void SaveTextTest::linkLoopRefusedAndKept() {
+    QTemporaryDir folder;
+    const QString loopA = folder.filePath(QStringLiteral("loopa"));
+    QVERIFY(QFile::link(QStringLiteral("loopb"), loopA));
+    QVERIFY(QFile::link(QStringLiteral("loopa"), folder.filePath(QStringLiteral("loopb"))));
+
+    QCOMPARE(SaveTextFile(loopA, "new"), Expected(loopA, "Too many levels of symbolic links"));
+    QCOMPARE(QFileInfo(loopA).symLinkTarget(), folder.filePath(QStringLiteral("loopb")));
+    QCOMPARE(Entries(folder.path()),
+             (QStringList{QStringLiteral("loopa"), QStringLiteral("loopb")}));
+}
+
+void SaveTextTest::fifoWithoutReaderRefusedAtOnce() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fifo"));
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::mkfifo(native.constData(), 0666) == 0);
+
+    // A save that waited and then met a reader which left at once must fail
+    // the test, not end it.
+    const auto oldHandler = std::signal(SIGPIPE, SIG_IGN);
+    bool waited = false;
+    const auto message = SaveWithin(
+        path, "x",
+        [&] {
+            const int reader = ::open(native.constData(), O_RDONLY);
+            ::close(reader);
+        },
+        waited);
+    std::signal(SIGPIPE, oldHandler);
+    QVERIFY2(!waited, "the save waited for a reader");
+    QCOMPARE(message, Expected(path, "No such device or address"));
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("fifo")});
+}
+
+void SaveTextTest::fifoWithReaderWritten() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("fifo"));
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::mkfifo(native.constData(), 0666) == 0);
+    // A reader that takes more than the pipe holds at once.
+    const QByteArray text = QByteArray("echo 1\r\n").repeated(100000);
+    const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    auto reading = std::async(std::launch::async, [reader] {
+        ::fcntl(reader, F_SETFL, 0);
+        QByteArray got;
+        char chunk[65536];
+        // The end of the file before the save opens it only means that it
+        // has not come yet; after the first bytes it means the save is done.
+        for (int wait = 0; wait < 10000;) {
+            const ssize_t size = ::read(reader, chunk, sizeof chunk);
+            if (size > 0) {
+                got.append(chunk, size);
+            } else if (size == 0 && got.isEmpty()) {
+                ::usleep(1000);
+                ++wait;
+            } else {
+                break;
+            }
+        }
+        ::close(reader);
+        return got;
+    });
+
+    QCOMPARE(SaveTextFile(path, text), std::nullopt);
+    QCOMPARE(reading.get(), text);
+}
+
+void SaveTextTest::rootKeepsOwnerGroupAndMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("setuid 04750") << 04750;
+    QTest::newRow("setgid 02640") << 02640;
+}
+
+// Root saving over another user's file leaves it that user's, as it was.
+void SaveTextTest::rootKeepsOwnerGroupAndMode() {
+    QFETCH(int, mode);
+    if (::geteuid() != 0)
+        QSKIP("only root may save over another user's file keeping it theirs");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("theirs.txt"));
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(WriteAll(path, "old"));
+    QVERIFY(::chown(native.constData(), 4321, 4322) == 0);
+    QVERIFY(::chmod(native.constData(), mode_t(mode)) == 0);
+
+    QCOMPARE(SaveTextFile(path, "new"), std::nullopt);
+    struct stat info {};
+    QVERIFY(::stat(native.constData(), &info) == 0);
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+    QCOMPARE(info.st_uid, uid_t(4321));
+    QCOMPARE(info.st_gid, gid_t(4322));
+    QCOMPARE(int(info.st_mode & 07777), mode);
 }
 
 QTEST_GUILESS_MAIN(SaveTextTest)
