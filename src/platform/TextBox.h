@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+class TTextBoxNews;
+
 class TTextBox : public QsciScintilla {
     Q_OBJECT
 public:
@@ -110,4 +112,6 @@ private:
     static constexpr std::size_t EditRoom = std::size_t{1} << 20;
 
     bool editsToReport_ = false;
+    // What screen readers are told of the box's edits and caret.
+    TTextBoxNews* news_;
 };
