@@ -4,11 +4,11 @@
 // the Basic Multilingual Plane (four bytes, two units).
 #include "platform/AccessibleTextBox.h"
 #include "ModalCloser.h"
+#include "Typing.h"
 #include "platform/TextBox.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -17,22 +17,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-// Each character typed as a user would: ASCII from the keyboard, anything
-// else committed by an input method, as Chinese is, a character outside the
-// BMP whole.
-void Type(TTextBox* box, const QString& text) {
-    for (const char32_t codePoint : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        if (codePoint < 0x80) {
-            QTest::keyClicks(box, character);
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(character);
-        QApplication::sendEvent(box, &commit);
-    }
-}
 
 QAccessibleTextInterface* TextOf(TTextBox* box) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
@@ -168,7 +152,7 @@ void TestAccessibleTextBox::readsWhatWasTyped_data() {
 
 void TestAccessibleTextBox::readsWhatWasTyped() {
     QFETCH(QString, typed);
-    Type(box.get(), typed);
+    TypeText(box.get(), typed);
     QCOMPARE(box->text(), typed);
 
     QCOMPARE(text->characterCount(), typed.size());
@@ -300,7 +284,7 @@ void TestAccessibleTextBox::readsLinesFarIntoALongText() {
     box->SendScintilla(Sci::SCI_DOCUMENTEND);
     // An edit far in keeps the index up to date.
     box->SendScintilla(Sci::SCI_GOTOLINE, 50000L);
-    Type(box.get(), Clef);
+    TypeText(box.get(), Clef);
     const int lineStart = text->cursorPosition() - 2;
     QCOMPARE(Span(text, TWhere::At, lineStart, QAccessible::LineBoundary),
              (TSpanSeen{Clef + "中50000\r\n", lineStart, lineStart + 10}));
@@ -318,7 +302,7 @@ void TestAccessibleTextBox::tellsOfEditsCaretAndSelection() {
     Heard.clear();
     QAccessible::installUpdateHandler(&Record);
 
-    Type(box.get(), Clef);
+    TypeText(box.get(), Clef);
     QTRY_VERIFY(Heard.contains("caret 4"));
     QCOMPARE(Heard.first(), QStringLiteral("inserted 2 \"%1\"").arg(Clef));
     Heard.clear();
