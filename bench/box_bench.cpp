@@ -53,6 +53,8 @@ void Key(TTextBox& box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifie
     QTest::keyClick(&box, static_cast<Qt::Key>(key), modifiers);
 }
 
+} // namespace
+
 void PrintEdits(TTextBox& box) {
     const long length = box.SendScintilla(Sci::SCI_GETLENGTH);
     const long lines = box.SendScintilla(Sci::SCI_GETLINECOUNT);
@@ -126,6 +128,8 @@ void PrintSelectAll(TTextBox& box, long textBytes) {
         std::printf("  the primary selection held %lld bytes, not the text's %ld\n",
                     static_cast<long long>(fetched), length);
 }
+
+namespace {
 
 void PrintCopy(TTextBox& box, long textBytes) {
     const double textMiB = textBytes / 1048576.0;
