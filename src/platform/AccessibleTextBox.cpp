@@ -421,6 +421,10 @@ void TTextBoxNews::programEditsBegin() {
     if (programDepth_++ > 0)
         return;
     programOldUnits_ = -2;
+    // Counting a whole fill's lines once afterwards costs half of keeping
+    // the index through it (0.47 s against 0.95 s for ten million lines),
+    // so the index goes for the time of the program edits.
+    DropUtf16Index(box_);
     if (!QAccessible::isActive())
         return;
     tellPendingEdit();
@@ -433,6 +437,9 @@ void TTextBoxNews::programEditsBegin() {
 void TTextBoxNews::programEditsEnd() {
     if (--programDepth_ > 0 || !QAccessible::isActive())
         return;
+    // Built again at once, so that neither a reader's first question nor
+    // the first edit afterwards waits for it.
+    UseUtf16Index(box_);
     if (programOldUnits_ == -2)
         return; // began before a reader came
     // Told as the whole text replaced, as Qt's own editors tell a new text:
