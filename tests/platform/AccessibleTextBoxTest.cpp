@@ -124,6 +124,7 @@ private slots:
     void editsThroughTheInterface();
     void readOnlyRefusesEdits();
     void readsLinesFarIntoALongText();
+    void countsStayTrueThroughEditsAfterAFill();
     void tellsOfEditsCaretAndSelection();
     void tellsOfAFillOnce();
 };
@@ -291,6 +292,29 @@ void TestAccessibleTextBox::readsLinesFarIntoALongText() {
     QCOMPARE(Span(text, TWhere::After, lineStart, QAccessible::LineBoundary).text,
              QStringLiteral("中50001\r\n"));
     QCOMPARE(text->characterCount(), QString::fromStdString(lines).size() + 2);
+}
+
+// The index is dropped for a fill and counted again afterwards; typing,
+// Backspace and undo at the start, middle and end keep it true.
+void TestAccessibleTextBox::countsStayTrueThroughEditsAfterAFill() {
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "ping " + std::to_string(i) + "\r\n";
+    text->characterCount(); // the index is there before the fill
+    {
+        const TTextBox::TProgramEdits programEdits(*box);
+        box->appendBytes(lines);
+    }
+    const long length = box->SendScintilla(Sci::SCI_GETLENGTH);
+    for (const long position : {0L, length / 2, length}) {
+        box->SendScintilla(Sci::SCI_GOTOPOS, position);
+        QTest::keyClick(box.get(), 'x');
+        QTest::keyClick(box.get(), Qt::Key_Backspace);
+        QTest::keyClick(box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text->characterCount(), int(box->SendScintilla(Sci::SCI_GETLENGTH)));
+    }
+    QCOMPARE(box->SendScintilla(Sci::SCI_GETLENGTH), length + 3);
+    QCOMPARE(text->cursorPosition(), int(box->SendScintilla(Sci::SCI_GETCURRENTPOS)));
 }
 
 void TestAccessibleTextBox::tellsOfEditsCaretAndSelection() {
