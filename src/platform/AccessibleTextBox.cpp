@@ -321,7 +321,7 @@ void TAccessibleTextBox::replaceText(int startOffset, int endOffset, const QStri
     Send(box(), Sci::SCI_ENDUNDOACTION);
 }
 
-TTextBoxNews::TTextBoxNews(TTextBox& box) : QObject(&box), box_(box) {
+TTextBoxNews::TTextBoxNews(TTextBox& box) : box_(box) {
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
         UseUtf16Index(box_);

@@ -60,16 +60,18 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     applyLook();
     applyViewSettings();
-    news_ = new TTextBoxNews(*this);
+    news_ = std::make_unique<TTextBoxNews>(*this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TTextBox::reportEditsOnce);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, news_,
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, news_.get(),
             [this](int position, int type, const char*, int length) {
                 news_->beforeEdit(type, position, length);
             });
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, news_,
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, news_.get(),
             [this](int updated) { news_->uiUpdated(updated); });
     connect(this, &QsciScintilla::selectionChanged, this, &TTextBox::dropLazyPrimarySelection);
 }
+
+TTextBox::~TTextBox() = default;
 
 void TTextBox::applyViewSettings() {
     // Only the notices that come before an edit: the component's handling

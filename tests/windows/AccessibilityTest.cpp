@@ -162,18 +162,17 @@ void TestAccessibility::mainFormNamesAndRoles() {
 }
 
 // A control is known to a screen reader by its name and role alone, so no
-// two of a window's controls (labels and group boxes, which name them, aside)
-// may share a name; and a name never changes what the window shows.
-void TestAccessibility::everyControlHasANameOfItsOwn() {
-    const auto form = ShowMainForm();
+// two of a window's controls (labels and group boxes, which name them, and a
+// separator line aside) may share a name.
+static void CheckNamesOfTheirOwn(QWidget* window) {
     std::map<QString, QString> named; // name: the control it names
-    QList<QWidget*> widgets = form->findChildren<QWidget*>();
-    for (QWidget* widget : widgets) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(face);
-        if (face->role() == QAccessible::StaticText || face->role() == QAccessible::Grouping)
+        if (face->role() == QAccessible::StaticText || face->role() == QAccessible::Grouping ||
+            face->role() == QAccessible::Separator)
             continue;
         const QString name = face->text(QAccessible::Name);
         QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName() + " has no name"));
@@ -181,6 +180,18 @@ void TestAccessibility::everyControlHasANameOfItsOwn() {
         QVERIFY2(added, qPrintable(QStringLiteral("%1 and %2 are both \"%3\"")
                                        .arg(other->second, widget->objectName(), name)));
     }
+}
+
+// And a name never changes what the window shows.
+void TestAccessibility::everyControlHasANameOfItsOwn() {
+    const auto form = ShowMainForm();
+    CheckNamesOfTheirOwn(form.get());
+    if (QTest::currentTestFailed())
+        return;
+    TAboutForm about(nullptr);
+    CheckNamesOfTheirOwn(&about);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->cxCheckBox1->text(), QStringLiteral("重复次数："));
     QCOMPARE(form->cxCheckBox11->text(), QStringLiteral("循环个数："));
     QCOMPARE(form->Label2->text(), QStringLiteral("基数："));
