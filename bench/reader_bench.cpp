@@ -111,14 +111,21 @@ int RunReaderCase(TMainForm& form, long count) {
 
     PrepareRun(form, "ping 192.168.1.%d", count);
     TTextBox& box = *form.cxMemo2;
+    const long idleKiB = StatusKiB("VmRSS");
+    ResetPeak();
     const auto start = Clock::now();
     form.cxButton1->click();
     Settle();
     const double runMs = MsSince(start);
+    const double grownMiB = (StatusKiB("VmHWM") - idleKiB) / 1024.0;
     const long textBytes = box.SendScintilla(Sci::SCI_GETLENGTH);
     std::printf("with a screen reader listening, after a run of %ld commands (%.1f MiB):\n", count,
                 textBytes / 1048576.0);
     PrintFigure("generate click, to repainted", runMs, "ms", 1500);
+    // The line character index adds four bytes a line, and its copy while
+    // it grows.
+    PrintFigure("the run's peak memory above idle", grownMiB, "MiB", 3 * textBytes / 1048576.0,
+                "(3 x the output, as without a reader)");
     box.setFocus(Qt::OtherFocusReason);
     PrintEdits(box);
     PrintMoves(box);
