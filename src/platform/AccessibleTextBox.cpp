@@ -27,6 +27,10 @@ long Send(const TTextBox& box, unsigned int message, long wParam = 0, long lPara
 // The document's index of the UTF-16 start of every line. Scintilla keeps it
 // up to date through every edit once it is allocated; allocating it counts
 // the whole text once.
+bool HasUtf16Index(const TTextBox& box) {
+    return (Send(box, Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16) != 0;
+}
+
 void UseUtf16Index(const TTextBox& box) {
     if ((Send(box, Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF16) == 0)
         Send(box, Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF16);
@@ -95,6 +99,11 @@ long PositionOf(const TTextBox& box, int offset) {
         units -= charUnits;
         at = std::min(at + size, bytes.size());
     }
+    // Nor between the two halves of a line end: an edit there would split
+    // it, and an edit that joins such halves again leaves Scintilla's index
+    // one unit out (see TTextBoxNews::checkLineEndJoin).
+    if (at > 0 && at < bytes.size() && bytes[at - 1] == '\r' && bytes[at] == '\n')
+        --at;
     return lineStart + at;
 }
 
@@ -342,10 +351,55 @@ void TTextBoxNews::accessibilityActiveChanged(bool active) {
         DropUtf16Index(box_);
 }
 
+void TTextBoxNews::checkLineEndJoin() {
+    const TEdit inserted = std::exchange(insertedToCheck_, {});
+    if (inserted.length > 0 && HasUtf16Index(box_)) {
+        const auto at = [this](long position) {
+            return static_cast<char>(Send(box_, Sci::SCI_GETCHARAT, position));
+        };
+        const long end = inserted.position + inserted.length;
+        joined_ = joined_ || (at(inserted.position - 1) == '\r' && at(inserted.position) == '\n') ||
+                  (at(end - 1) == '\r' && at(end) == '\n');
+    }
+    if (!std::exchange(joined_, false) || !HasUtf16Index(box_))
+        return;
+    // Scintilla's index does not count a line end whose CR and LF an edit
+    // brings together again: counted afresh. The box's own line ends come
+    // whole, so only text put in by the program or a reader with lone CRs
+    // or LFs gets here.
+    DropUtf16Index(box_);
+    UseUtf16Index(box_);
+}
+
+void TTextBoxNews::queueTelling() {
+    if (tellQueued_)
+        return;
+    tellQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tellQueued_ = false;
+            checkLineEndJoin();
+            tellPendingEdit();
+        },
+        Qt::QueuedConnection);
+}
+
 void TTextBoxNews::beforeEdit(int type, int position, int length) {
+    // The edit of the previous notice is done now.
+    checkLineEndJoin();
+    if (HasUtf16Index(box_)) {
+        const auto at = [this](long at) {
+            return static_cast<char>(Send(box_, Sci::SCI_GETCHARAT, at));
+        };
+        if (type & Sci::SC_MOD_BEFOREINSERT)
+            insertedToCheck_ = {position, length};
+        else if (type & Sci::SC_MOD_BEFOREDELETE)
+            joined_ = at(position - 1) == '\r' && at(position + length) == '\n';
+        queueTelling();
+    }
     if (!QAccessible::isActive())
         return;
-    // The edit told by the previous notice is done now.
     tellPendingEdit();
     if (type & Sci::SC_MOD_BEFOREINSERT) {
         pending_ = TPending::Insert;
@@ -361,16 +415,7 @@ void TTextBoxNews::beforeEdit(int type, int position, int length) {
     pendingLength_ = length;
     // The same offset before and after the edit.
     pendingOffset_ = OffsetOf(box_, position);
-    if (!tellQueued_) {
-        tellQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                tellQueued_ = false;
-                tellPendingEdit();
-            },
-            Qt::QueuedConnection);
-    }
+    queueTelling();
 }
 
 void TTextBoxNews::tellPendingEdit() {
@@ -391,6 +436,7 @@ void TTextBoxNews::tellPendingEdit() {
 }
 
 void TTextBoxNews::uiUpdated(int updated) {
+    checkLineEndJoin();
     if (!(updated & Sci::SC_UPDATE_SELECTION) || !QAccessible::isActive())
         return;
     tellPendingEdit();
@@ -420,6 +466,8 @@ void TTextBoxNews::tellCaretAndSelection() {
 void TTextBoxNews::programEditsBegin() {
     if (programDepth_++ > 0)
         return;
+    insertedToCheck_ = {};
+    joined_ = false;
     programOldUnits_ = -2;
     // Counting a whole fill's lines once afterwards costs half of keeping
     // the index through it (0.47 s against 0.95 s for ten million lines),

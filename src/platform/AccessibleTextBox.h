@@ -75,6 +75,15 @@ public:
     void accessibilityActiveChanged(bool active) override;
 
 private:
+    struct TEdit {
+        long position = 0;
+        long length = 0;
+    };
+
+    void queueTelling();
+    // Counts the index afresh where the last edit brought a CR and an LF
+    // together.
+    void checkLineEndJoin();
     void tellPendingEdit();
     void tellCaretAndSelection();
 
@@ -86,6 +95,8 @@ private:
     int pendingOffset_ = 0;
     QString pendingRemoved_;
     bool tellQueued_ = false;
+    TEdit insertedToCheck_;
+    bool joined_ = false;
     int programDepth_ = 0;
     // The UTF-16 length of the text before the program edits; -1 where it
     // is too long to be told, -2 where no reader was there to be told.

@@ -9,9 +9,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -125,6 +127,9 @@ private slots:
     void readOnlyRefusesEdits();
     void readsLinesFarIntoALongText();
     void countsStayTrueThroughEditsAfterAFill();
+    void lineEndsJoinedAgainKeepTheCountTrue_data();
+    void lineEndsJoinedAgainKeepTheCountTrue();
+    void aReaderNeverSplitsALineEnd();
     void tellsOfEditsCaretAndSelection();
     void tellsOfAFillOnce();
 };
@@ -315,6 +320,58 @@ void TestAccessibleTextBox::countsStayTrueThroughEditsAfterAFill() {
     }
     QCOMPARE(box->SendScintilla(Sci::SCI_GETLENGTH), length + 3);
     QCOMPARE(text->cursorPosition(), int(box->SendScintilla(Sci::SCI_GETCURRENTPOS)));
+}
+
+// Scintilla's index loses a unit when an edit brings a CR and an LF
+// together again; the box counts it afresh then. A reader's offset between
+// the two halves of a line end is taken as the line end's start, so a
+// reader's edit never splits one.
+void TestAccessibleTextBox::lineEndsJoinedAgainKeepTheCountTrue_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("insertAt");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<int>("deleteAt");
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("split, then joined by a deletion")
+        << QByteArray("ab\r\ncd\r\n") << 3 << QByteArray("x") << 3 << 1;
+    QTest::newRow("LF after a lone CR") << QByteArray("ab\rcd") << 3 << QByteArray("\n") << -1 << 0;
+    QTest::newRow("CR before a lone LF")
+        << QByteArray("ab\ncd") << 2 << QByteArray("\r") << -1 << 0;
+    QTest::newRow("deletion between the halves")
+        << QByteArray("ab\r123\ncd") << -1 << QByteArray() << 3 << 3;
+}
+
+void TestAccessibleTextBox::lineEndsJoinedAgainKeepTheCountTrue() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, insertAt);
+    QFETCH(QByteArray, inserted);
+    QFETCH(int, deleteAt);
+    QFETCH(int, deleted);
+    box->setTextBytes(before.toStdString());
+    QCOMPARE(text->characterCount(), before.size()); // the index is there
+    if (insertAt >= 0)
+        box->SendScintilla(Sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(insertAt),
+                           inserted.constData());
+    if (deleteAt >= 0)
+        box->SendScintilla(Sci::SCI_DELETERANGE, static_cast<unsigned long>(deleteAt),
+                           static_cast<long>(deleted));
+    QCoreApplication::processEvents();
+    const QString now = box->text();
+    QCOMPARE(text->characterCount(), now.size());
+    QCOMPARE(text->text(0, text->characterCount()), now);
+    const int lastLine = int(now.lastIndexOf(u'\n')) + 1;
+    QCOMPARE(Span(text, TWhere::At, lastLine, QAccessible::LineBoundary),
+             (TSpanSeen{now.mid(lastLine), lastLine, int(now.size())}));
+}
+
+void TestAccessibleTextBox::aReaderNeverSplitsALineEnd() {
+    box->setTextBytes("ab\r\ncd");
+    text->setCursorPosition(3);
+    QCOMPARE(box->SendScintilla(Sci::SCI_GETCURRENTPOS), 2L);
+    QAccessible::queryAccessibleInterface(box.get())->editableTextInterface()->insertText(3, "x");
+    QCOMPARE(box->textBytes(), std::string("abx\r\ncd"));
+    // From between the halves: the whole line end.
+    QCOMPARE(text->text(4, 5), QStringLiteral("\r\n"));
 }
 
 void TestAccessibleTextBox::tellsOfEditsCaretAndSelection() {
