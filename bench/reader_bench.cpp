@@ -69,7 +69,7 @@ void PrintQuestionsInProcess(TTextBox& box, const char* where) {
 }
 
 // The same questions from the reader over the bus, each a round trip.
-void PrintQuestionsOverTheBus(const char* where) {
+void PrintQuestionsOverTheBus(const TTextBox& box, const char* where) {
     QProcess reader;
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reader.start(Reader, {QStringLiteral("time"), OutputName});
@@ -86,8 +86,11 @@ void PrintQuestionsOverTheBus(const char* where) {
                 "(caret offset, then the line)");
     PrintFigure("character count" + at, answer["count_ms"].toDouble(), "ms", 5);
     PrintFigure("caret offset" + at, answer["caret_ms"].toDouble(), "ms", 5);
-    std::printf("  the reader read offset %d of %d: \"%s\"\n", answer["caret"].toInt(),
-                answer["count"].toInt(), answer["line"].toString().trimmed().toUtf8().constData());
+    // The text is ASCII: as many units as bytes.
+    std::printf("  the reader read offset %d of %d (the box holds %ld bytes): \"%s\"\n",
+                answer["caret"].toInt(), answer["count"].toInt(),
+                box.SendScintilla(Sci::SCI_GETLENGTH),
+                answer["line"].toString().trimmed().toUtf8().constData());
 }
 
 } // namespace
@@ -134,11 +137,11 @@ int RunReaderCase(TMainForm& form, long count) {
     box.SendScintilla(Sci::SCI_GOTOPOS, textBytes / 2);
     Settle();
     PrintQuestionsInProcess(box, "middle");
-    PrintQuestionsOverTheBus("middle");
+    PrintQuestionsOverTheBus(box, "middle");
     QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
     Settle();
     PrintQuestionsInProcess(box, "end");
-    PrintQuestionsOverTheBus("end");
+    PrintQuestionsOverTheBus(box, "end");
 
     listener.closeWriteChannel();
     if (WaitForLine(listener))
