@@ -12,6 +12,7 @@
 
 class QWidget;
 class TMainForm;
+class TTextBox;
 
 namespace bench {
 
@@ -52,8 +53,17 @@ void PrintFigure(const std::string& what, double value, const char* unit, double
                  const std::string& detail = {});
 void PrintFigure(const std::string& what, double value, const char* unit);
 
+// The output box's edits at its start, middle and end; its moves; select
+// all and selecting to the end; each printed against its target.
+void PrintEdits(TTextBox& box);
+void PrintMoves(TTextBox& box);
+void PrintSelectAll(TTextBox& box, long textBytes);
+
 // The cases, each for one fresh process.
 int RunBoxCase(TMainForm& form, long count);
 int RunLinesCase(TMainForm& form, long lineBytes, long count);
+// The run and the box's edits with a screen reader listening, and its
+// questions (reader_bench.cpp).
+int RunReaderCase(TMainForm& form, long count);
 
 } // namespace bench

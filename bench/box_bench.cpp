@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -51,9 +52,43 @@ std::string Detail(const TTimed& timed) {
     return text;
 }
 
-void Key(TTextBox& box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&box, static_cast<Qt::Key>(key), modifiers);
+// Counts the key releases that reach the box itself.
+class TKeyArrivals : public QObject {
+public:
+    explicit TKeyArrivals(QWidget& widget) { widget.installEventFilter(this); }
+    bool arrived() const { return arrived_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        arrived_ = arrived_ || event->type() == QEvent::KeyRelease;
+        return false;
+    }
+
+private:
+    bool arrived_ = false;
+};
+
+// A key pressed and released in the box. Where a screen reader listens, Qt's
+// bridge hands every key to the reader's registry first (a reader may take
+// it) and gives it to the box only when the registry has answered; a key's
+// time runs until the box has had it.
+template <class Press> void Keystroke(TTextBox& box, Press press) {
+    TKeyArrivals arrivals(box);
+    press();
+    const auto start = Clock::now();
+    while (!arrivals.arrived() && MsSince(start) < 5000)
+        QCoreApplication::processEvents();
 }
+
+void Key(TTextBox& box, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Keystroke(box, [&] { QTest::keyClick(&box, static_cast<Qt::Key>(key), modifiers); });
+}
+
+void Type(TTextBox& box, char character) {
+    Keystroke(box, [&] { QTest::keyClick(&box, character); });
+}
+
+} // namespace
 
 void PrintEdits(TTextBox& box) {
     const long length = box.SendScintilla(Sci::SCI_GETLENGTH);
@@ -70,7 +105,7 @@ void PrintEdits(TTextBox& box) {
         box.SendScintilla(Sci::SCI_GOTOPOS, place.position);
         Settle();
         const std::string at = std::string(" at the ") + place.name;
-        const TTimed typed = Time([&] { QTest::keyClick(&box, 'x'); });
+        const TTimed typed = Time([&] { Type(box, 'x'); });
         PrintFigure("typed character" + at, typed.totalMs, "ms", 20, Detail(typed));
         const TTimed backspace = Time([&] { Key(box, Qt::Key_Backspace); });
         PrintFigure("Backspace" + at, backspace.totalMs, "ms", 20, Detail(backspace));
@@ -128,6 +163,8 @@ void PrintSelectAll(TTextBox& box, long textBytes) {
         std::printf("  the primary selection held %lld bytes, not the text's %ld\n",
                     static_cast<long long>(fetched), length);
 }
+
+namespace {
 
 void PrintCopy(TTextBox& box, long textBytes) {
     const double textMiB = textBytes / 1048576.0;

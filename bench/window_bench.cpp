@@ -11,6 +11,9 @@
 //   vemora_window_bench lines BYTES N    a run of N commands of BYTES each
 //                                        against the same bytes as short
 //                                        lines (lines_bench.cpp)
+//   vemora_window_bench reader N         the run and the output box with a
+//                                        screen reader listening, and its
+//                                        questions (reader_bench.cpp)
 //
 // fast and line-by-line print one line of key=value figures, the others
 // each figure against its target; bench/window-bench runs each case in a
@@ -64,7 +67,8 @@ void GenerateLineByLine(TMainForm& form) {
 namespace {
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s fast|line-by-line|box COUNT\n       %s lines BYTES COUNT\n",
+    std::fprintf(stderr,
+                 "usage: %s fast|line-by-line|box|reader COUNT\n       %s lines BYTES COUNT\n",
                  program, program);
     return 2;
 }
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
     const std::string_view way = argv[1];
     const bool lines = way == "lines";
     if (argc != (lines ? 4 : 3) ||
-        (way != "fast" && way != "line-by-line" && way != "box" && !lines))
+        (way != "fast" && way != "line-by-line" && way != "box" && way != "reader" && !lines))
         return Usage(argv[0]);
     const long count = std::strtol(argv[argc - 1], nullptr, 10);
     const long lineBytes = lines ? std::strtol(argv[2], nullptr, 10) : 0;
@@ -127,6 +131,8 @@ int main(int argc, char** argv) {
     }
     if (way == "box")
         return bench::RunBoxCase(form, count);
+    if (way == "reader")
+        return bench::RunReaderCase(form, count);
     if (lines)
         return bench::RunLinesCase(form, lineBytes, count);
     return RunGenerateCase(form, way, count);

@@ -18,6 +18,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     InstallAccessible<TMainForm, TAccessibleWithRole<QAccessible::Window>>();
     ui->setupUi(this);
     BindControls();
+    NameControls();
 
     // The layout is in pixels, so the font is too: height 12 px whatever the
     // screen's dots per inch.

@@ -108,6 +108,8 @@ private:
     // The last file name confirmed in SaveDialog1; the next showing offers it.
     QString SaveDialog1FileName;
     void BindControls();
+    // Accessible names of their own for the controls whose captions repeat.
+    void NameControls();
     void ConnectHandlers();
     void ConnectParameterPanel();
 };

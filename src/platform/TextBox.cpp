@@ -1,6 +1,7 @@
 #include "platform/TextBox.h"
 
 #include "platform/Accessible.h"
+#include "platform/AccessibleTextBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,9 +45,9 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     // QScintilla's own accessible text converts each caret position and each
     // edit's position into a character offset by counting the characters
     // from the start of the text, on every caret move and every edit:
-    // seconds for a box of hundreds of megabytes. The box is offered to
-    // assistive technology as a plain editable text widget instead.
-    InstallAccessible<TTextBox, TAccessibleWithRole<QAccessible::EditableText>>();
+    // seconds for a box of hundreds of megabytes. The box's own finds every
+    // offset from the line it is on (AccessibleTextBox.h).
+    InstallAccessible<TTextBox, TAccessibleTextBox>();
     useUnstyledDocument();
     setMargins(0);
     setFolding(NoFoldStyle);
@@ -59,9 +60,18 @@ TTextBox::TTextBox(QWidget* parent) : QsciScintilla(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     applyLook();
     applyViewSettings();
+    news_ = std::make_unique<TTextBoxNews>(*this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TTextBox::reportEditsOnce);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, news_.get(),
+            [this](int position, int type, const char*, int length) {
+                news_->beforeEdit(type, position, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, news_.get(),
+            [this](int updated) { news_->uiUpdated(updated); });
     connect(this, &QsciScintilla::selectionChanged, this, &TTextBox::dropLazyPrimarySelection);
 }
+
+TTextBox::~TTextBox() = default;
 
 void TTextBox::applyViewSettings() {
     // Only the notices that come before an edit: the component's handling
@@ -318,6 +328,7 @@ TTextBox::TProgramEdits::TProgramEdits(TTextBox& box)
     : box_(box), collecting_(box.SendScintilla(SCI_GETUNDOCOLLECTION) != 0),
       eventMask_(box.SendScintilla(SCI_GETMODEVENTMASK)), length_(box.sendDirect(SCI_GETLENGTH)),
       updatesEnabled_(box.updatesEnabled()) {
+    box_.news_->programEditsBegin();
     box_.setUpdatesEnabled(false);
     box_.SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     box_.SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -334,4 +345,5 @@ TTextBox::TProgramEdits::~TProgramEdits() {
     box_.setUpdatesEnabled(updatesEnabled_);
     if (box_.sendDirect(SCI_GETLENGTH) != length_)
         emit box_.textChanged();
+    box_.news_->programEditsEnd();
 }

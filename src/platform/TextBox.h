@@ -18,13 +18,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class TTextBoxNews;
 
 class TTextBox : public QsciScintilla {
     Q_OBJECT
 public:
     explicit TTextBox(QWidget* parent = nullptr);
+    ~TTextBox() override;
 
     std::string textBytes() const;
     // The document's own bytes, without a copy; valid until the next edit.
@@ -110,4 +114,7 @@ private:
     static constexpr std::size_t EditRoom = std::size_t{1} << 20;
 
     bool editsToReport_ = false;
+    // What screen readers are told of the box's edits and caret; it goes
+    // before the component does.
+    std::unique_ptr<TTextBoxNews> news_;
 };

@@ -42,7 +42,7 @@ private slots:
     void copyCutAndPasteOfASelection();
     void selectAllSelectsEverything();
     void primarySelectionIsReadWhenAsked();
-    void accessibleAsPlainEditableText();
+    void accessibleAsEditableText();
 
 private:
     // A box filled by the program, as a run fills the output box.
@@ -364,13 +364,16 @@ void TestTextBox::primarySelectionIsReadWhenAsked() {
     QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("ping"));
 }
 
-void TestTextBox::accessibleAsPlainEditableText() {
-    // QScintilla's own accessible text counts the characters from the start
-    // of the text on every caret move; the box's is a plain widget.
+void TestTextBox::accessibleAsEditableText() {
+    // The box's own interfaces rather than QScintilla's, which count the
+    // characters from the start of the text on every caret move
+    // (AccessibleTextBoxTest.cpp reads them).
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
-    QVERIFY(!accessible->textInterface());
+    QVERIFY(accessible->textInterface());
+    QVERIFY(accessible->editableTextInterface());
+    QVERIFY(!accessible->object()->inherits("QsciAccessibleScintillaBase"));
 }
 
 VEMORA_GUI_TEST_MAIN(TestTextBox)

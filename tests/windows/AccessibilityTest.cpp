@@ -13,6 +13,9 @@
 #include "platform/TextBox.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QUrl>
@@ -85,7 +88,7 @@ TTable MainFormTable() {
         {"cxGroupBox8", {A::Grouping, "命令生成："}},
         {"Label18", {A::StaticText, "命令数量："}},
         {"cxSpinEdit100", {A::SpinBox, "命令数量："}},
-        {"cxMemo2", {A::EditableText, "命令生成："}},
+        {"cxMemo2", {A::EditableText, "生成的命令"}},
         {"cxProgressBar1", {A::ProgressBar, "命令生成："}},
         {"cxButton1", {A::Button, "生成命令"}},
         {"cxButton2", {A::Button, "保存结果"}},
@@ -98,15 +101,16 @@ TTable MainFormTable() {
                              "Label22", "Label23", "Label24", "Label25", "Label26"};
     for (int k = 1; k <= 5; ++k) {
         const QString digit = QString::number(k);
-        table["cxGroupBox" + QString::number(k + 2)] = {A::Grouping, "参数" + digit + "："};
+        const QString box = "参数" + digit + "：";
+        table["cxGroupBox" + QString::number(k + 2)] = {A::Grouping, box};
         table[labels[2 * (k - 1)]] = {A::StaticText, "基数："};
         table[labels[2 * (k - 1) + 1]] = {A::StaticText, "步长："};
-        table["cxSpinEdit" + digit] = {A::SpinBox, "基数："};
-        table["cxSpinEdit1" + digit] = {A::SpinBox, "步长："};
-        table["cxSpinEdit2" + digit] = {A::SpinBox, "重复次数："};
-        table["cxSpinEdit3" + digit] = {A::SpinBox, "循环个数："};
-        table["cxCheckBox" + digit] = {A::CheckBox, "重复次数："};
-        table["cxCheckBox1" + digit] = {A::CheckBox, "循环个数："};
+        table["cxSpinEdit" + digit] = {A::SpinBox, box + "基数："};
+        table["cxSpinEdit1" + digit] = {A::SpinBox, box + "步长："};
+        table["cxSpinEdit2" + digit] = {A::SpinBox, box + "重复次数："};
+        table["cxSpinEdit3" + digit] = {A::SpinBox, box + "循环个数："};
+        table["cxCheckBox" + digit] = {A::CheckBox, box + "启用重复次数："};
+        table["cxCheckBox1" + digit] = {A::CheckBox, box + "启用循环个数："};
     }
     return table;
 }
@@ -145,6 +149,7 @@ private slots:
     void cleanup() { SetOpenUrlHook({}); }
 
     void mainFormNamesAndRoles();
+    void everyControlHasANameOfItsOwn();
     void aboutFormNamesAndRoles();
     void progressBarValueIsItsPercentage();
     void progressBarTellsOfEveryNewPercentage();
@@ -154,6 +159,43 @@ private slots:
 void TestAccessibility::mainFormNamesAndRoles() {
     const auto form = ShowMainForm();
     CompareTables(ReadAccessible(form.get()), MainFormTable());
+}
+
+// A control is known to a screen reader by its name and role alone, so no
+// two of a window's controls (labels and group boxes, which name them, and a
+// separator line aside) may share a name.
+static void CheckNamesOfTheirOwn(QWidget* window) {
+    std::map<QString, QString> named; // name: the control it names
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        if (face->role() == QAccessible::StaticText || face->role() == QAccessible::Grouping ||
+            face->role() == QAccessible::Separator)
+            continue;
+        const QString name = face->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName() + " has no name"));
+        const auto [other, added] = named.emplace(name, widget->objectName());
+        QVERIFY2(added, qPrintable(QStringLiteral("%1 and %2 are both \"%3\"")
+                                       .arg(other->second, widget->objectName(), name)));
+    }
+}
+
+// And a name never changes what the window shows.
+void TestAccessibility::everyControlHasANameOfItsOwn() {
+    const auto form = ShowMainForm();
+    CheckNamesOfTheirOwn(form.get());
+    if (QTest::currentTestFailed())
+        return;
+    TAboutForm about(nullptr);
+    CheckNamesOfTheirOwn(&about);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(form->cxCheckBox1->text(), QStringLiteral("重复次数："));
+    QCOMPARE(form->cxCheckBox11->text(), QStringLiteral("循环个数："));
+    QCOMPARE(form->Label2->text(), QStringLiteral("基数："));
+    QCOMPARE(form->cxGroupBox8->title(), QStringLiteral("命令生成："));
 }
 
 void TestAccessibility::aboutFormNamesAndRoles() {
