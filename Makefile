@@ -8,7 +8,7 @@ JOBS    ?= $(shell nproc)
 # the folder's configuration and so rebuilds nothing.
 VEMORA_WERROR ?= $(if $(CI),ON)
 CONFIGURE_FLAGS := $(if $(VEMORA_WERROR),-DVEMORA_WERROR=$(VEMORA_WERROR))
-GUI_LABELS := platform|windows
+GUI_LABELS := controls|forms
 
 .PHONY: all deps build run test test-release test-xvfb test-asan test-windows test-big-endian bench clean
 

@@ -5,7 +5,7 @@
 #include "Mismatch.h"
 #include "VisibleBytes.h"
 
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "MainFrm.h"
-#include "platform/Fonts.h"
-#include "platform/QtTranslations.h"
+#include "controls/Fonts.h"
+#include "controls/QtTranslations.h"
+#include "forms/MainFrm.h"
 
 #include <QApplication>
 #include <QIcon>

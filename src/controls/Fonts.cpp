@@ -1,0 +1,22 @@
+#include "controls/Fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+void InstallFontSubstitutions() {
+    const QStringList cjk = {"SimSun",
+                             "NSimSun",
+                             "Noto Sans CJK SC",
+                             "Noto Serif CJK SC",
+                             "WenQuanYi Micro Hei",
+                             "WenQuanYi Zen Hei",
+                             "AR PL UMing CN",
+                             "Droid Sans Fallback"};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
+    QFont::insertSubstitutions(QStringLiteral("华文中宋"), QStringList{"STZhongsong"} + cjk);
+    QFont::insertSubstitutions(
+        QStringLiteral("Comic Sans MS"),
+        {"Comic Neue", "DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans"});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans"});
+}
