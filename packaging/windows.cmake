@@ -21,6 +21,16 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   install(FILES ${path} DESTINATION .)
 endforeach()
+# Stripped once installed: the compiler's libstdc++ DLL alone carries 20 MB
+# of symbols, Qt's DLLs a third of their size.
+set(shipped_dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qscintilla2_qt6.dll libstdc++-6.dll
+  libgcc_s_seh-1.dll libwinpthread-1.dll plugins/platforms/qwindows.dll
+  plugins/styles/qwindowsvistastyle.dll)
+install(CODE "
+  foreach(dll ${shipped_dlls})
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${qt}/Qt-LICENSE-LGPL-3.0.txt ${qt}/QScintilla-LICENSE DESTINATION licences)
 
