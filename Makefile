@@ -47,14 +47,26 @@ test-asan:
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# The engine and vemora-gen as Windows programs from the MinGW-w64 cross
-# compiler, tested under Wine as a simplified-Chinese system (code page 936,
-# see scripts/wine-run). Qt for Windows is not at hand: no window here.
-test-windows:
-	@scripts/install-deps windows
+# The whole program for Windows from the MinGW-w64 cross compiler, with the
+# Windows Qt scripts/windows-qt builds once per machine (and reuses after),
+# tested under Wine on Xvfb as a simplified-Chinese system (code page 936,
+# see scripts/wine-run); its package tests included.
+test-windows: windows-qt
 	cmake --preset windows-cross $(CONFIGURE_FLAGS)
 	cmake --build --preset windows-cross -j $(JOBS)
-	ctest --preset windows-cross -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-cross -j $(JOBS)
+
+.PHONY: windows-qt package-windows
+windows-qt:
+	@scripts/install-deps windows
+	scripts/windows-qt >/dev/null
+
+# The Windows installer (NSIS) and portable zip, in build/windows-cross,
+# each then installed or unpacked and run under Wine.
+package-windows: windows-qt
+	cmake --preset windows-cross $(CONFIGURE_FLAGS)
+	cmake --build --preset windows-cross -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-cross -L windows-package
 
 # The engine and vemora-gen for a big-endian CPU (s390x), tested under
 # qemu-user: the digit code works a 64-bit word at a time.

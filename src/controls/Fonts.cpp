@@ -4,8 +4,11 @@
 #include <QStringList>
 
 void InstallFontSubstitutions() {
+    // "宋体" is SimSun's own Chinese name, found as it is on a Chinese Windows;
+    // Microsoft YaHei is on every Windows since Vista, for one without SimSun.
     const QStringList cjk = {"SimSun",
                              "NSimSun",
+                             "Microsoft YaHei",
                              "Noto Sans CJK SC",
                              "Noto Serif CJK SC",
                              "WenQuanYi Micro Hei",

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 TAboutForm* AboutForm = nullptr;
 
 namespace {
@@ -57,6 +59,11 @@ TAboutForm::TAboutForm(QWidget* owner)
     cxLabel4->setText(AboutSettings::Copyright.toString());
     cxLabel7->setText(AboutSettings::Author.toString());
     cxLabel6->setText(AboutSettings::WebAddress.toString());
+    // A label is as wide as the layout has it, or as its text where the
+    // face standing in for a Windows one is wider (as under Wine): never cut.
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{cxLabel1, cxLabel3, cxLabel4, cxLabel5, cxLabel6, cxLabel7})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     setFixedSize(351, 249);
     CentreOnScreen(owner);

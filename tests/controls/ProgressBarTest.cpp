@@ -183,12 +183,15 @@ void TestProgressBar::paintsOncePerLookOnTheWayUp() {
     ShowBar(bar, width, max);
     const int before = bar.paints;
 
+    // The width the bar got: Windows widens a top-level window to its
+    // caption's minimum (108 px under Wine), whatever was asked.
+    const int inner = bar.width() - 2;
     int changes = 0;
-    TLook last = LookAt(0, max, width - 2);
+    TLook last = LookAt(0, max, inner);
     for (qint64 position = 1; position <= max; ++position) {
         bar.setPosition(position);
         bar.repaintIfChanged();
-        const TLook look = LookAt(position, max, width - 2);
+        const TLook look = LookAt(position, max, inner);
         if (look != last)
             ++changes;
         last = look;

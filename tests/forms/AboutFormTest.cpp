@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(QList<TDepthLayer>)
 
 namespace {
@@ -143,11 +145,15 @@ private slots:
         QCOMPARE(members.value(name), control);
         QCOMPARE(control->parentWidget(), &form);
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+        // A label may be wider than the layout's where its text needs it.
+        auto* label = qobject_cast<QLabel*>(control);
+        if (label && !text.isEmpty())
+            geometry.setWidth(std::max(geometry.width(), label->sizeHint().width()));
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->font().family(), family);
         QCOMPARE(control->font().pixelSize(), pixelSize);
         QCOMPARE(control->font().bold(), bold);
-        if (auto* label = qobject_cast<QLabel*>(control))
+        if (label)
             QCOMPARE(label->text(), text);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), text);

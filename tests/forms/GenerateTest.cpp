@@ -4,21 +4,18 @@
 #include "FailingAllocator.h"
 #include "MainFormFixture.h"
 #include "ModalCloser.h"
-#include "forms/MainFrmOutputLimit.h"
+#include "OwnMemoryLimit.h"
 
 #include "controls/ProgressBar.h"
 #include "controls/SpinEdit.h"
 #include "controls/TextBox.h"
 #include "expand/Expand.h"
+#include "forms/MainFrmOutputLimit.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
-#include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,17 +40,6 @@ TParameter Repeating(qint64 base, qint64 step, qint64 count) {
 
 TParameter Cycling(qint64 base, qint64 step, qint64 count) {
     return {base, step, QStringLiteral("cycle"), count};
-}
-
-// A "Name:   1234 kB" line of /proc/self/status, in bytes.
-std::size_t StatusBytes(const std::string& name) {
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    std::size_t kilobytes = 0;
-    while (status >> field)
-        if (field == name + ":" && status >> kilobytes)
-            return kilobytes * 1024;
-    return 0;
 }
 
 } // namespace
@@ -439,33 +425,23 @@ void TestGenerate::outOfMemoryPartWayLeavesAWorkingEmptyBox() {
 }
 
 void TestGenerate::limitKeepsWithinTheProcesssOwnLimit_data() {
-    QTest::addColumn<int>("resource");
-    QTest::addColumn<QString>("usedField");
-    QTest::newRow("address space (ulimit -v)") << int(RLIMIT_AS) << QStringLiteral("VmSize");
-    QTest::newRow("data (ulimit -d)") << int(RLIMIT_DATA) << QStringLiteral("VmData");
+    QTest::addColumn<int>("limit");
+    const std::vector<TOwnMemoryLimit> limits = OwnMemoryLimits();
+    if (limits.empty())
+        QSKIP("this system sets no memory limit from inside a process");
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        QTest::newRow(limits[i].name.toUtf8().constData()) << int(i);
 }
 
 // With 256 MiB left under the limit, a run may count on three quarters of
-// it however much memory the machine has. The limit is set in a child
-// process, which reports through its exit status.
+// it however much memory the machine has.
 void TestGenerate::limitKeepsWithinTheProcesssOwnLimit() {
-    QFETCH(int, resource);
-    QFETCH(QString, usedField);
+    QFETCH(int, limit);
     constexpr std::size_t room = std::size_t{256} << 20;
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const rlim_t limit = StatusBytes(usedField.toStdString()) + room;
-        const rlimit limits{limit, limit};
-        if (::setrlimit(resource, &limits) != 0)
-            ::_exit(3);
+    QVERIFY(HoldsUnderOwnLimit(OwnMemoryLimits()[std::size_t(limit)], room, [](std::size_t room) {
         const std::size_t allowed = GenerateOutputLimit();
-        ::_exit(allowed <= room / 4 * 3 && allowed > room / 2 ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+        return allowed <= room / 4 * 3 && allowed > room / 2;
+    }));
 }
 
 VEMORA_GUI_TEST_MAIN(TestGenerate)

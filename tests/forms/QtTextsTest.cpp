@@ -1,5 +1,6 @@
 // The texts Qt draws itself, seen on a system whose language is English
-// (CTest runs this with LANG=C.UTF-8): the save dialog, its replace
+// (CTest runs this with LANG=C.UTF-8; under Wine it is the Chinese system of
+// scripts/wine-run, as on the users' Windows): the save dialog, its replace
 // question, the message box, the error box and the context menus are in
 // Chinese all the same, and so are the save dialog's file sizes, kinds and
 // dates.
@@ -121,9 +122,9 @@ private slots:
 };
 
 void TestQtTexts::initTestCase() {
-    // The point of the test: the system itself would have Qt speak English,
-    // and start-up leaves the environment saying so.
-    QCOMPARE(qgetenv("LC_ALL"), QByteArray("C.UTF-8"));
+    // The point of the test: the system itself would have Qt speak English
+    // (on Linux), and start-up leaves the environment saying so.
+    QCOMPARE(qgetenv("LC_ALL"), QByteArray(VEMORA_SYSTEM_LC_ALL));
     QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
     PrepareMainFormTests();
 }

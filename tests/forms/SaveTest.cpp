@@ -7,6 +7,7 @@
 #include "ScratchMount.h"
 #include "controls/SpinEdit.h"
 #include "controls/TextBox.h"
+#include "system/CodePage.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -168,28 +169,52 @@ void SaveActionTest::dialogSettings() {
     QCOMPARE(second.seen[0].owner, form_.get());
 }
 
+// The file holds the box's text in the system's 8-bit code page: the box's
+// bytes themselves where that is UTF-8 (Linux), code page 936 on a
+// simplified-Chinese Windows, where a character the code page lacks is an
+// error box and no file.
 void SaveActionTest::savesBoxTextUnchanged_data() {
     QTest::addColumn<QByteArray>("boxBytes");
-    QTest::newRow("three commands, CR LF each") << ThreeCommands;
-    QTest::newRow("empty box, 0-byte file") << QByteArray();
-    QTest::newRow("edited line, no line end at the end") << QByteArray("ping 1\r\nmy own line");
-    QTest::newRow("Chinese text, no BOM") << QByteArray("echo \xe5\x91\xbd\xe4\xbb\xa4\r\n");
-    // The system's 8-bit encoding here is UTF-8, which holds every character.
-    QTest::newRow("beyond any ANSI code page, UTF-8 system")
-        << QByteArray("echo \xf0\x9f\x98\x80\r\n");
+    QTest::addColumn<QByteArray>("on936"); // empty with `lacking` set: no file
+    QTest::addColumn<QString>("lacking");
+    QTest::newRow("three commands, CR LF each") << ThreeCommands << ThreeCommands << QString();
+    QTest::newRow("empty box, 0-byte file") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("edited line, no line end at the end")
+        << QByteArray("ping 1\r\nmy own line") << QByteArray("ping 1\r\nmy own line") << QString();
+    QTest::newRow("Chinese text, no BOM") << QByteArray("echo \xe5\x91\xbd\xe4\xbb\xa4\r\n")
+                                          << QByteArray("echo \xc3\xfc\xc1\xee\r\n") << QString();
+    // UTF-8 holds every character; code page 936 has no emoji.
+    QTest::newRow("beyond any ANSI code page")
+        << QByteArray("echo \xf0\x9f\x98\x80\r\n") << QByteArray()
+        << QStringLiteral("The text holds \"\U0001F600\" (U+1F600), which code page 936 has no "
+                          "character for");
 }
 
 void SaveActionTest::savesBoxTextUnchanged() {
     QFETCH(QByteArray, boxBytes);
+    QFETCH(QByteArray, on936);
+    QFETCH(QString, lacking);
+    const unsigned codePage = SystemCodePage();
+    if (codePage != Utf8CodePage && codePage != 936)
+        QSKIP("the cases are for a UTF-8 system and for code page 936");
+    const bool utf8 = codePage == Utf8CodePage;
     form_->cxMemo2->setTextBytes(boxBytes.toStdString());
     const std::string before = form_->cxMemo2->textBytes();
 
-    const Showing shown = clickSave({TypeNameAndSave(inDir(QStringLiteral("result.txt")))});
-
-    QCOMPARE(shown.seen.size(), 1);
-    QCOMPARE(shown.unexpected, 0);
-    QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))), boxBytes);
-    QCOMPARE(Entries(dir_->path()), QStringList{QStringLiteral("result.txt")});
+    if (!utf8 && !lacking.isEmpty()) {
+        const Showing shown = clickSave({TypeNameAndSave(inDir(QStringLiteral("result.txt"))), {}});
+        QCOMPARE(shown.seen.size(), 2);
+        QCOMPARE(shown.unexpected, 0);
+        QCOMPARE(shown.seen[1].icon, QMessageBox::Critical);
+        QVERIFY2(shown.seen[1].text.startsWith(lacking), qPrintable(shown.seen[1].text));
+        QCOMPARE(Entries(dir_->path()), QStringList());
+    } else {
+        const Showing shown = clickSave({TypeNameAndSave(inDir(QStringLiteral("result.txt")))});
+        QCOMPARE(shown.seen.size(), 1);
+        QCOMPARE(shown.unexpected, 0);
+        QCOMPARE(ReadAll(inDir(QStringLiteral("result.txt"))), utf8 ? boxBytes : on936);
+        QCOMPARE(Entries(dir_->path()), QStringList{QStringLiteral("result.txt")});
+    }
     QCOMPARE(form_->cxMemo2->textBytes(), before);
 }
 
@@ -319,7 +344,14 @@ void SaveActionTest::missingFolderInErrorBox() {
     QCOMPARE(shown.seen.size(), 2);
     QCOMPARE(shown.unexpected, 0);
     const SeenBox& error = shown.seen[1];
-    QCOMPARE(error.text, CannotCreate(path, "No such file or directory"));
+    // The reason is the system's own words: Qt's translation of errno's on
+    // POSIX (UTF-8 there), Windows' own message in its language on Windows.
+    if (SystemCodePage() == Utf8CodePage)
+        QCOMPARE(error.text, CannotCreate(path, "No such file or directory"));
+    else
+        QVERIFY2(error.text.startsWith(CannotCreate(path, "").chopped(1)) &&
+                     error.text.size() > CannotCreate(path, "").size(),
+                 qPrintable(error.text));
     QCOMPARE(error.caption, QStringLiteral("Vemora"));
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.owner, nullptr);

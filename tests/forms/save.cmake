@@ -1,12 +1,19 @@
 # The result file writer on its own, and "保存结果" driven through the real
 # save dialog. Both mount a small tmpfs where they may, for a full disk and a
 # read-only folder; elsewhere those cases skip and say why. Mounting is
-# Linux's own (sys/mount.h), so other systems build neither.
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  return()
+# Linux's own (ScratchMountLinux.cpp). The writer's own test also changes
+# users and file modes, which are POSIX's, so only the window's test is
+# built for Windows.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(scratch_mount ${CMAKE_CURRENT_LIST_DIR}/ScratchMountLinux.cpp)
+  set(save_tests SaveTextTest SaveTest)
+else()
+  set(scratch_mount ${CMAKE_CURRENT_LIST_DIR}/ScratchMountOther.cpp)
+  set(save_tests SaveTest)
 endif()
-foreach(test SaveTextTest SaveTest)
-  add_executable(${test} ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchMount.h)
+foreach(test IN LISTS save_tests)
+  add_executable(${test} ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp ${CMAKE_CURRENT_LIST_DIR}/ScratchMount.h
+    ${scratch_mount})
   set_target_properties(${test} PROPERTIES AUTOMOC ON)
   target_link_libraries(${test} PRIVATE vemora_forms Qt6::Test)
   add_test(NAME forms_${test} COMMAND ${test})

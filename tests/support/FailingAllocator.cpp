@@ -1,5 +1,7 @@
 #include "FailingAllocator.h"
 
+#include "LibraryAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -26,6 +28,8 @@ void* Allocate(std::size_t size) {
 } // namespace
 
 TFailingAllocations::TFailingAllocations(std::size_t from, std::size_t to) {
+    RouteLibraryAllocations(static_cast<TAllocate>(&::operator new),
+                            static_cast<TAllocate>(&::operator new[]));
     Failures = 0;
     FailFrom = from;
     FailTo = to;
