@@ -1,6 +1,7 @@
 // "保存结果" as a user meets it: the real save dialog driven by typing a name
 // and pressing Save, the replace question, the error box, and the file that
 // ends up on disk.
+#include "FolderReads.h"
 #include "MainFormFixture.h"
 #include "ModalCloser.h"
 #include "ScratchFiles.h"
@@ -21,16 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <fcntl.h>
 #include <memory>
-#include <mutex>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -407,23 +399,6 @@ void SaveActionTest::fullDiskKeepsOldFile() {
     QCOMPARE(form_->cxMemo2->textBytes(), lots.toStdString());
 }
 
-// The files the dialog opened in `folder` (not the folder itself), as
-// inotify saw them.
-QStringList OpenedFiles(int watch) {
-    QStringList opened;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t size; (size = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* at = buffer; at < buffer + size;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            if ((event->mask & IN_ISDIR) == 0 && event->len > 0)
-                opened << QString::fromLocal8Bit(event->name);
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
-    opened.removeDuplicates();
-    return opened;
-}
-
 // Qt's own icons read a file's first bytes to tell its kind, which in /proc
 // (kmsg) or on a FIFO waits for ever, and the window with it. A FIFO no one
 // writes stands for them: a dialog that reads it would never finish.
@@ -432,63 +407,38 @@ void SaveActionTest::dialogReadsNoFileToShowAFolder() {
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(WriteAll(QDir(folder).filePath(QStringLiteral("commands.txt")), ThreeCommands));
     QVERIFY(WriteAll(QDir(folder).filePath(QStringLiteral("run")), "#!/bin/sh\necho\n"));
-    // Named to match the dialog's filter, so it is listed as well as looked at.
-    const QByteArray fifo = QFile::encodeName(QDir(folder).filePath(QStringLiteral("kmsg.txt")));
-    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(),
-                                IN_OPEN | IN_ACCESS) >= 0);
-    // Frees a reader that waits on the FIFO, should the dialog be one, so
-    // the test fails instead of hanging.
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    std::atomic<bool> freedAReader = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> held(lock);
-        while (!finished.wait_for(held, std::chrono::milliseconds(200), [&] { return done; })) {
-            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) {
-                freedAReader = true;
-                ::close(writer);
-            }
-        }
-    });
-
     int listed = 0;
-    const Showing shown = clickSave({[&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        dialog->setDirectory(folder);
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        QVERIFY(model);
-        const QModelIndex parent = model->index(folder);
-        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(parent), 1, 10000);
-        // Every icon and kind, as the list asks when it paints, and the time
-        // the dialog's thread takes to find them.
-        for (int row = 0; row < model->rowCount(parent); ++row) {
-            model->data(model->index(row, 0, parent), Qt::DecorationRole);
-            model->data(model->index(row, 2, parent), Qt::DisplayRole);
-        }
-        QTest::qWait(1000);
-        listed = model->rowCount(parent);
-    }});
-    {
-        const std::lock_guard<std::mutex> held(lock);
-        done = true;
-    }
-    finished.notify_all();
-    watchdog.join();
-    const QStringList opened = OpenedFiles(watch);
-    ::close(watch);
+    Showing shown;
+    // Named to match the dialog's filter, so it is listed as well as looked at.
+    const TFolderReads reads = WatchFolderReads(folder, QStringLiteral("kmsg.txt"), [&] {
+        shown = clickSave({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->setDirectory(folder);
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            const QModelIndex parent = model->index(folder);
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(parent), 1, 10000);
+            // Every icon and kind, as the list asks when it paints, and the
+            // time the dialog's thread takes to find them.
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                model->data(model->index(row, 0, parent), Qt::DecorationRole);
+                model->data(model->index(row, 2, parent), Qt::DisplayRole);
+            }
+            QTest::qWait(1000);
+            listed = model->rowCount(parent);
+        }});
+    });
+    if (!reads.reason.isEmpty())
+        QSKIP(qPrintable(reads.reason));
 
     QCOMPARE(shown.unexpected, 0);
     // commands.txt: "run" is filtered out, and a FIFO is not a file to
     // save to, but the dialog's thread looks at every entry.
     QCOMPARE(listed, 1);
-    QVERIFY2(!freedAReader, "the dialog waited to read a FIFO");
-    QVERIFY2(opened.isEmpty(), qPrintable(QStringLiteral("opened: ") + opened.join(u", ")));
+    QVERIFY2(!reads.waitedOnFifo, "the dialog waited to read a FIFO");
+    QVERIFY2(reads.opened.isEmpty(),
+             qPrintable(QStringLiteral("opened: ") + reads.opened.join(u", ")));
 }
 
 VEMORA_GUI_TEST_MAIN(SaveActionTest)
