@@ -235,6 +235,12 @@ void TTextBox::applyLook() {
     const QPalette& colours = palette();
     // No lexer: the default font and colours are those of every character.
     QsciScintilla::setFont(font());
+    // The component hands Scintilla the family in Latin-1, which turns a
+    // Chinese name such as 宋体 into "??" and the box into the default face;
+    // Scintilla's Qt layer reads the name back as UTF-8.
+    const QByteArray family = font().family().toUtf8();
+    for (const int style : {0, int(STYLE_DEFAULT)})
+        SendScintilla(SCI_STYLESETFONT, style, family.constData());
     setColor(colours.color(QPalette::Text));
     setPaper(colours.color(QPalette::Base));
     setCaretForegroundColor(colours.color(QPalette::Text));

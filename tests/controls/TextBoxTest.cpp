@@ -231,6 +231,14 @@ void TestTextBox::followsTheSurroundingFont() {
     QCOMPARE(
         box->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT),
         long(QFontInfo(box->font()).pointSize()));
+    // The windows' face has a Chinese name, which must reach Scintilla whole.
+    font.setFamily(QStringLiteral("宋体"));
+    box->setFont(font);
+    for (const int style : {0, int(QsciScintillaBase::STYLE_DEFAULT)}) {
+        char family[128] = {};
+        box->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, family);
+        QCOMPARE(QString::fromUtf8(family), QStringLiteral("宋体"));
+    }
 }
 
 void TestTextBox::editsAfterAFill() {
