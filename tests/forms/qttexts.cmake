@@ -14,3 +14,5 @@ add_test(NAME forms_QtTextsTest COMMAND QtTextsTest)
 # that other programs stored.
 set_tests_properties(forms_QtTextsTest PROPERTIES LABELS forms
   ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/qttexts-settings")
+# It opens context menus, which ask the clipboard (see tests/controls).
+set_tests_properties(forms_QtTextsTest PROPERTIES RESOURCE_LOCK clipboard)
