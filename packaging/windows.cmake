@@ -33,6 +33,25 @@ install(CODE "
   endforeach()")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${qt}/Qt-LICENSE-LGPL-3.0.txt ${qt}/QScintilla-LICENSE DESTINATION licences)
+# The compiler's runtime: GCC's libraries under its runtime exception, and
+# winpthreads, as Debian states them.
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licences
+  RENAME GCC-runtime-copyright.txt)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences
+  RENAME mingw-w64-copyright.txt)
+# Where the source of every bundled library is: the Debian source packages
+# the Windows Qt was built from, unchanged but for what scripts/windows-qt
+# leaves out.
+file(READ ${qt}/SOURCES bundled_sources)
+string(STRIP "${bundled_sources}" bundled_sources)
+string(REPLACE " " "\r\n  " bundled_sources "${bundled_sources}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/SOURCES.txt
+  "The Qt, QScintilla and compiler runtime DLLs beside vemora.exe are built from\r\n"
+  "these Debian packages, whose sources apt-get source NAME brings on Debian 12:\r\n  "
+  "${bundled_sources}\r\n"
+  "Vemora's own source, with scripts/windows-qt that builds the libraries, comes\r\n"
+  "with the program's repository.\r\n")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/SOURCES.txt DESTINATION licences)
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_NAME Vemora)
