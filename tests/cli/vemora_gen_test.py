@@ -538,32 +538,6 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file(old), b"precious\n")
         self.assert_only("out.txt")
 
-    def small_disk(self, options):
-        """A tmpfs of its own, outside the workspace; skips where it cannot be
-        mounted (it takes root)."""
-        folder = tempfile.mkdtemp(prefix="vemora-gen-disk-")
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
-                                 capture_output=True)
-        if mounted.returncode != 0:
-            os.rmdir(folder)
-            self.skipTest(f"cannot mount a tmpfs here: {mounted.stderr.decode().strip()}")
-        self.addCleanup(lambda: (subprocess.run(["umount", "-l", folder]), os.rmdir(folder)))
-        return folder
-
-    @staticmethod
-    def fill_disk(folder):
-        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
-            try:
-                while True:
-                    f.write(b"f" * 4096)
-            except OSError:
-                pass
-            try:
-                while True:
-                    f.write(b"f")
-            except OSError:
-                pass
-
     def test_no_inode_and_no_space_keeps_old_file(self):
         # Writing in place would only destroy the old file.
         folder = self.small_disk("size=64k,nr_inodes=3")

@@ -212,30 +212,6 @@ class OutputFile(Workspace):
         self.assertEqual(self.read_file("out.txt"), b"old")
         self.assert_only("out.txt")
 
-    def small_disk(self, options):
-        """A Linux tmpfs of its own (the emulator's files are the host's);
-        skips natively on Windows or where it cannot be mounted."""
-        if os.name == "nt":
-            self.skipTest("a small disk of the test's own needs the Linux host")
-        folder = tempfile.mkdtemp(prefix="vemora-gen-disk-")
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
-                                 capture_output=True)
-        if mounted.returncode != 0:
-            os.rmdir(folder)
-            self.skipTest(f"cannot mount a tmpfs here: {mounted.stderr.decode().strip()}")
-        self.addCleanup(lambda: (subprocess.run(["umount", "-l", folder]), os.rmdir(folder)))
-        return folder
-
-    @staticmethod
-    def fill_disk(folder):
-        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
-            for size in (4096, 1):
-                try:
-                    while True:
-                        f.write(b"f" * size)
-                except OSError:
-                    pass
-
     def test_full_disk_keeps_the_old_file_and_leaves_nothing(self):
         # ERROR_DISK_FULL is no reason to write in place: the old file stays.
         for options, fill, size in [("size=64k", False, 1 << 20), ("size=64k", True, 1),

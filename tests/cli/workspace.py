@@ -2,6 +2,7 @@
 the Windows suites alike."""
 
 import os
+import subprocess
 import tempfile
 import unittest
 
@@ -32,3 +33,29 @@ class Workspace(unittest.TestCase):
     def assert_only(self, *names):
         """No stray temporary file is left beside the output."""
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(names))
+
+    def small_disk(self, options):
+        """A Linux tmpfs of its own, outside the workspace (under Wine the
+        program sees the host's files); skips natively on Windows or where it
+        cannot be mounted (it takes root)."""
+        if os.name == "nt":
+            self.skipTest("a small disk of the test's own needs the Linux host")
+        folder = tempfile.mkdtemp(prefix="vemora-gen-disk-")
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            os.rmdir(folder)
+            self.skipTest(f"cannot mount a tmpfs here: {mounted.stderr.decode().strip()}")
+        self.addCleanup(lambda: (subprocess.run(["umount", "-l", folder]), os.rmdir(folder)))
+        return folder
+
+    @staticmethod
+    def fill_disk(folder):
+        """Fills the disk in pages, then byte by byte to its last byte."""
+        with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+            for size in (4096, 1):
+                try:
+                    while True:
+                        f.write(b"f" * size)
+                except OSError:
+                    pass
