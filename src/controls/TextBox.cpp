@@ -3,6 +3,7 @@
 #include "controls/Accessible.h"
 #include "controls/AccessibleTextBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -316,6 +317,10 @@ void TTextBox::moveEditRoomToCaret() {
 void TTextBox::clearText() {
     const TProgramEdits programEdits(*this);
     SendScintilla(SCI_CLEARALL);
+}
+
+std::size_t TTextBox::lineIndexBytes() {
+    return 8 + (QAccessible::isActive() ? 4 : 0);
 }
 
 void TTextBox::reserveForAppend(std::size_t bytes) {

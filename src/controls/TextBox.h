@@ -47,6 +47,11 @@ public:
     // Throws std::bad_alloc when the box could not get the memory.
     void reserveForAppend(std::size_t bytes);
 
+    // What the box's indexes of its lines take for each line of text: the
+    // line starts, with the copy made while they grow, and while a screen
+    // reader is active the UTF-16 start of every line as well.
+    static std::size_t lineIndexBytes();
+
     // Edits made by the program rather than the user. While one is alive the
     // box's edits are not undo steps and no copy of what they add or remove
     // is kept; the history before it is dropped as well, since its steps

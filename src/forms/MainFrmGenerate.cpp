@@ -36,22 +36,19 @@ TParamMode ModeOf(const TParameterFields& fields) {
     return pmLinear;
 }
 
-// What the box's line index takes per line, with the copy it makes while it
-// grows.
-constexpr std::size_t LineIndexBytes = 8;
-
 // The size of the run's output, found by building the commands once without
 // keeping them, which costs a fraction of filling the box and lets the box
 // take the whole text in one allocation. Throws std::bad_alloc as soon as the
 // output and the box's index of its lines would pass `limit`, before any of
 // it is kept.
 std::size_t OutputBytes(const TExpandRequest& request, std::size_t limit) {
+    const std::size_t lineIndexBytes = TTextBox::lineIndexBytes();
     std::size_t bytes = 0;
     std::size_t cost = 0;
     ExpandBatch(request, [&](std::string_view command) {
         const std::size_t size = command.size() + 2; // CR LF
         bytes += size;
-        cost += size + LineIndexBytes;
+        cost += size + lineIndexBytes;
         if (cost > limit)
             throw std::bad_alloc();
     });
