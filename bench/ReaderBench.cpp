@@ -1,5 +1,5 @@
 // The window with a screen reader listening: Qt's bridge on the
-// accessibility bus, and a reader (bench/screen-reader, pyatspi) registered
+// accessibility bus, and a reader (tests/support/screen-reader, pyatspi) registered
 // for the notices Orca listens to, so that every edit, caret move and
 // selection is worked out and sent as it would be to Orca. The run, the
 // output box's edits, moves and select all against the same targets as
@@ -98,13 +98,13 @@ void PrintQuestionsOverTheBus(const TTextBox& box, const char* where) {
 int RunReaderCase(TMainForm& form, long count) {
     if (!QAccessible::isActive() &&
         !QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000)) {
-        std::printf("no screen reader bridge: run beside tests/forms/with-screen-reader-bus, "
+        std::printf("no screen reader bridge: run beside tests/support/with-screen-reader-bus, "
                     "on xcb\n");
         return 0;
     }
     QProcess listener;
     listener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    listener.start(Reader, {QStringLiteral("listen")});
+    listener.start(Reader, {QStringLiteral("count-notices")});
     if (!WaitForLine(listener) || listener.readLine().trimmed() != "ready") {
         std::printf("the reader did not start\n");
         return 1;

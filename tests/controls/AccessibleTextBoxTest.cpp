@@ -94,7 +94,7 @@ void Record(QAccessibleEvent* event) {
     }
 }
 
-// Told to wake (tests/forms/with-screen-reader-bus does), Qt's bridge to
+// Told to wake (tests/support/with-screen-reader-bus does), Qt's bridge to
 // screen readers does so once it has reached the accessibility bus; only
 // then are notices worked out and passed on.
 bool ReaderBridgeActive() {

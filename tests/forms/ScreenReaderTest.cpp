@@ -1,5 +1,5 @@
 // The window as a screen reader reads it over the accessibility bus
-// (tests/forms/screen-reader, pyatspi as Orca uses it): the template as it
+// (tests/support/screen-reader, pyatspi as Orca uses it): the template as it
 // was typed, the output's lines after a run, the caret after Ctrl+End, and
 // the notice of a typed character. It needs the bus and the bridge to it,
 // which run only beside with-screen-reader-bus on xcb.

@@ -9,5 +9,5 @@ target_link_libraries(AccessibilityTest PRIVATE vemora_forms vemora_test_support
 # On xcb the test runs beside an accessibility bus, so the progress bar's
 # news reach it as they would a screen reader.
 add_test(NAME forms_AccessibilityTest
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/with-screen-reader-bus $<TARGET_FILE:AccessibilityTest>)
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-screen-reader-bus $<TARGET_FILE:AccessibilityTest>)
 set_tests_properties(forms_AccessibilityTest PROPERTIES LABELS forms)
